@@ -1,0 +1,19 @@
+// Process start-up, the message loop and the end of the run.
+#pragma once
+
+#include "platform/platform.h"
+
+// The whole run: start-up, message loop, settings written. Returns the exit code, 0 on
+// every path.
+int TessarineMain(InstanceHandle instance, int showState);
+
+// The parts of a run, for tests that drive the window procedure themselves.
+// Start-up steps 1 to 17; false when it gave up (the loop must not be entered then).
+bool StartUp(InstanceHandle instance, int showState);
+// The message loop; returns the quit message's code.
+int RunMessageLoop();
+
+// State the shell keeps for the run.
+extern WindowHandle MainWindow;
+extern InstanceHandle ProgramInstance;
+extern void* ScratchPad;

@@ -1,0 +1,2 @@
+#include "files/bitmap_export.h"
+void ExportBitmap(WindowHandle) {}

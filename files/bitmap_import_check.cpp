@@ -1,0 +1,2 @@
+#include "files/bitmap_import_check.h"
+void CheckImportBitmap(WindowHandle) {}

@@ -1,0 +1,2 @@
+#include "input/key_commands.h"
+void HandleKeyDown(WindowHandle, uintptr_t) {}

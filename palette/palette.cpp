@@ -1,0 +1,3 @@
+#include "palette/palette.h"
+PaletteEntry Palette[kPaletteEntries];
+void InitDefaultPalette() {}

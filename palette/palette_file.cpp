@@ -1,0 +1,2 @@
+#include "palette/palette_file.h"
+void LoadPaletteFile(WindowHandle) {}

@@ -1,0 +1,23 @@
+// The record an open or save dialog works on: the program prepares one per kind of file and
+// keeps it for the run, so each remembers the last path chosen through it.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformWindow;
+
+inline constexpr uint32_t kFileDialogRecordSize = 76;
+inline constexpr int kFileNameCapacity = 256;  // characters, the terminator included
+
+struct FileDialog {
+  uint32_t StructSize;
+  PlatformWindow* Owner;
+  // Description and pattern as consecutive terminated strings, ended by an empty string.
+  const char* Filter;
+  char* FileName;  // the chosen full path; shown as the starting name at the next use
+  int MaxFile;     // capacity of FileName
+  const char* InitialDir;
+  uint32_t Flags;
+  // After a successful choice: where the file name begins within FileName.
+  uint16_t FileOffset;
+};

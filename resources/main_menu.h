@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/resource_types.h"
+
+extern const MenuTemplate MainMenuResource;

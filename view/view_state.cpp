@@ -1,0 +1,53 @@
+#include "view/view_state.h"
+
+#include <algorithm>
+
+ViewStateRecord ViewState = kInitialViewState;
+
+namespace {
+
+uint32_t TileArea() {
+  return static_cast<uint32_t>(ViewState.TileWidth) * static_cast<uint32_t>(ViewState.TileHeight);
+}
+
+// Loaded values are kept nonzero (see the settings reader); guard anyway so a divisor of 0
+// can never reach the arithmetic.
+uint32_t WholeTilesAcross() {
+  return ViewState.TileWidth == 0 ? 0 : kViewWidth / ViewState.TileWidth;
+}
+
+uint32_t WholeTilesDown() {
+  return ViewState.TileHeight == 0 ? 0 : kViewHeight / ViewState.TileHeight;
+}
+
+}  // namespace
+
+uint32_t BytesPerTile() {
+  const uint32_t area = TileArea();
+  const uint8_t bpp = ViewState.BppMode;
+  if (bpp >= 1 && bpp <= 8) {
+    return area / (8u / bpp);
+  }
+  if (bpp == 24) {
+    return area * 4u;
+  }
+  return area * (bpp / 8u);
+}
+
+uint32_t BytesPerRow() {
+  return BytesPerTile() * ViewState.Columns;
+}
+
+uint32_t BytesPerPage() {
+  return BytesPerRow() * ViewState.Rows;
+}
+
+void RecomputeGrid() {
+  ViewState.Rows = static_cast<uint16_t>(WholeTilesDown());
+  const uint32_t fitting = WholeTilesAcross();
+  const uint32_t columns = ViewState.AutoAdjustColumns != 0
+                               ? fitting
+                               : std::min<uint32_t>(ViewState.DesiredColumns, fitting);
+  // Tile widths below 3 (only a settings file can hold one) would ask for more than 255.
+  ViewState.Columns = static_cast<uint8_t>(std::min<uint32_t>(columns, 255));
+}

@@ -1,0 +1,31 @@
+// The view parameters and position, and the page geometry derived from them.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint16_t kViewWidth = 640;
+inline constexpr uint16_t kViewHeight = 480;
+
+struct ViewStateRecord {
+  uint16_t TileWidth;
+  uint16_t TileHeight;
+  uint8_t BppMode;
+  uint8_t Columns;
+  uint8_t DesiredColumns;
+  uint8_t AutoAdjustColumns;  // nonzero: as many columns as fit
+  uint32_t ViewOffset;        // byte position of the first byte of tile (0, 0)
+  uint16_t Rows;
+};
+
+inline constexpr ViewStateRecord kInitialViewState = {640, 480, 4, 1, 1, 1, 0, 0};
+
+extern ViewStateRecord ViewState;
+
+// Data bytes of one tile in the current BppMode.
+uint32_t BytesPerTile();
+// One tile row: BytesPerTile() * Columns.
+uint32_t BytesPerRow();
+// One page: BytesPerRow() * Rows.
+uint32_t BytesPerPage();
+// Fits Rows and Columns to the 640x480 view from the tile size and column settings.
+void RecomputeGrid();

@@ -1,0 +1,3 @@
+#include "view/work_bitmap.h"
+
+BITMAP* WorkBitmap = nullptr;
