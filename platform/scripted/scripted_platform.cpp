@@ -40,7 +40,8 @@ struct ScriptedState {
   bool ClosedByScript = false;
   std::deque<std::optional<std::string>> FileAnswers;
   std::deque<std::vector<uintptr_t>> DialogScripts;
-  std::string ModulePath = "/opt/tessarine/bin/tessarine";
+  // Tests point this into their own folder; the default names no folder that exists.
+  std::string ModulePath = "/nonexistent/tessarine/tessarine";
   int32_t ClientX = 100, ClientY = 80, ClientWidth = 640, ClientHeight = 480;
   std::vector<scripted::MessageBoxRecord> Boxes;
   std::vector<scripted::FileDialogRecord> FileDialogs;
