@@ -99,7 +99,7 @@ TEST_F(TypicalUseTest, OpenViewPaletteExportSaveAndComeBack) {
             "col num = 1 \\ Auto col = on");
   // The first pixel shown is the byte at the new offset, through the loaded palette.
   const uint8_t shown = data[639 * 479];
-  EXPECT_EQ(screenRedAtOrigin, ((255 - shown) >> 2) * 4);
+  EXPECT_EQ(screenRedAtOrigin, (palette[3 * shown] >> 2) * 4);
 
   EXPECT_EQ(ReadFileBytes(folder_.File("copy.bin")), data);
 
