@@ -1,2 +1,188 @@
+// The main window's keys: one table of codes, each with its action and when it redraws.
 #include "input/key_commands.h"
-void HandleKeyDown(WindowHandle, uintptr_t) {}
+
+#include <cstdint>
+
+#include "files/data_buffer.h"
+#include "view/page_renderer.h"
+#include "view/view_state.h"
+
+namespace {
+
+enum class RedrawRule { Always, WhenDesiredColumnsChanged };
+
+struct KeyCommand {
+  uint32_t Code;
+  void (*Action)();
+  RedrawRule Redraw;
+};
+
+constexpr uint16_t kMinKeyTileWidth = 8;
+constexpr uint16_t kMinKeyTileHeight = 1;
+constexpr uint8_t kMaxColumnCount = UINT8_MAX;
+
+// Backward moves stop at 0 rather than wrap.
+uint32_t Back(uint32_t offset, uint32_t step) {
+  return offset >= step ? offset - step : 0;
+}
+
+// Forward moves have no bound inside the data, but stop at the last 32-bit position instead
+// of wrapping round to the start.
+uint32_t Forward(uint32_t offset, uint32_t step) {
+  const uint64_t sum = uint64_t{offset} + step;
+  return sum > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sum);
+}
+
+void PageUp() {
+  ViewState.ViewOffset = Back(ViewState.ViewOffset, BytesPerPage());
+}
+void PageDown() {
+  ViewState.ViewOffset = Forward(ViewState.ViewOffset, BytesPerPage());
+}
+// The start of the last full page; a file shorter than a page leaves the view where it is.
+void LastPage() {
+  const uint32_t page = BytesPerPage();
+  if (DataBuffer.Count >= page) {
+    ViewState.ViewOffset = DataBuffer.Count - page;
+  }
+}
+void FirstPage() {
+  ViewState.ViewOffset = 0;
+}
+void TileBack() {
+  ViewState.ViewOffset = Back(ViewState.ViewOffset, BytesPerTile());
+}
+void RowBack() {
+  ViewState.ViewOffset = Back(ViewState.ViewOffset, BytesPerRow());
+}
+void TileOn() {
+  ViewState.ViewOffset = Forward(ViewState.ViewOffset, BytesPerTile());
+}
+void RowOn() {
+  ViewState.ViewOffset = Forward(ViewState.ViewOffset, BytesPerRow());
+}
+void ByteOn() {
+  ViewState.ViewOffset = Forward(ViewState.ViewOffset, 1);
+}
+void ByteBack() {
+  ViewState.ViewOffset = Back(ViewState.ViewOffset, 1);
+}
+
+void OneBitPerPixel() {
+  ViewState.BppMode = 1;
+}
+void TwoBitsPerPixel() {
+  ViewState.BppMode = 2;
+}
+void FourBitsPerPixel() {
+  ViewState.BppMode = 4;
+}
+void EightBitsPerPixel() {
+  ViewState.BppMode = 8;
+}
+void SixteenBitsPerPixel() {
+  ViewState.BppMode = 16;
+}
+void TwentyFourBitsPerPixel() {
+  ViewState.BppMode = 24;
+}
+
+// Switching fitting off keeps the columns last drawn, so the page does not change.
+void ToggleColumnFitting() {
+  if (ViewState.AutoAdjustColumns != 0) {
+    ViewState.AutoAdjustColumns = 0;
+    ViewState.DesiredColumns = ViewState.Columns;
+  } else {
+    ViewState.AutoAdjustColumns = 1;
+  }
+}
+
+// The tile-size keys test only their own side of the range, so a size loaded from outside
+// it can still be brought back by the opposite key.
+void TileShorter() {
+  if (ViewState.TileHeight > kMinKeyTileHeight) {
+    --ViewState.TileHeight;
+  }
+}
+void TileNarrower() {
+  if (ViewState.TileWidth > kMinKeyTileWidth) {
+    --ViewState.TileWidth;
+  }
+}
+void TileTaller() {
+  if (ViewState.TileHeight < kViewHeight) {
+    ++ViewState.TileHeight;
+  }
+}
+void TileWider() {
+  if (ViewState.TileWidth < kViewWidth) {
+    ++ViewState.TileWidth;
+  }
+}
+
+void FewerColumns() {
+  if (ViewState.AutoAdjustColumns == 0 && ViewState.DesiredColumns > 0) {
+    --ViewState.DesiredColumns;
+  }
+}
+// Only while one more still fits across the view at the current width. A width of 0 lets
+// none fit; a width below 3 would let more fit than the 8-bit count holds.
+void MoreColumns() {
+  const uint32_t fitting = ViewState.TileWidth == 0 ? 0 : kViewWidth / ViewState.TileWidth;
+  if (ViewState.AutoAdjustColumns == 0 && ViewState.DesiredColumns + 1u <= fitting &&
+      ViewState.DesiredColumns < kMaxColumnCount) {
+    ++ViewState.DesiredColumns;
+  }
+}
+
+constexpr KeyCommand kKeyCommands[] = {
+    {VK_PRIOR, PageUp, RedrawRule::Always},
+    {VK_NEXT, PageDown, RedrawRule::Always},
+    {VK_END, LastPage, RedrawRule::Always},
+    {VK_HOME, FirstPage, RedrawRule::Always},
+    {VK_LEFT, TileBack, RedrawRule::Always},
+    {VK_UP, RowBack, RedrawRule::Always},
+    {VK_RIGHT, TileOn, RedrawRule::Always},
+    {VK_DOWN, RowOn, RedrawRule::Always},
+    {'1', OneBitPerPixel, RedrawRule::Always},
+    {'2', TwoBitsPerPixel, RedrawRule::Always},
+    {'3', FourBitsPerPixel, RedrawRule::Always},
+    {'4', EightBitsPerPixel, RedrawRule::Always},
+    {'5', SixteenBitsPerPixel, RedrawRule::Always},
+    {'6', TwentyFourBitsPerPixel, RedrawRule::Always},
+    {'A', ToggleColumnFitting, RedrawRule::Always},
+    {'I', TileShorter, RedrawRule::Always},
+    {'J', TileNarrower, RedrawRule::Always},
+    {'K', TileTaller, RedrawRule::Always},
+    {'L', TileWider, RedrawRule::Always},
+    {'Q', FewerColumns, RedrawRule::WhenDesiredColumnsChanged},
+    {'W', MoreColumns, RedrawRule::WhenDesiredColumnsChanged},
+    {VK_ADD, ByteOn, RedrawRule::Always},
+    {VK_SUBTRACT, ByteBack, RedrawRule::Always},
+};
+
+const KeyCommand* FindKeyCommand(uintptr_t virtualKey) {
+  for (const KeyCommand& command : kKeyCommands) {
+    if (command.Code == virtualKey) {
+      return &command;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void HandleKeyDown(WindowHandle window, uintptr_t virtualKey) {
+  const KeyCommand* command = FindKeyCommand(virtualKey);
+  if (command == nullptr) {
+    return;
+  }
+  const uint8_t desiredBefore = ViewState.DesiredColumns;
+  command->Action();
+  if (command->Redraw == RedrawRule::WhenDesiredColumnsChanged &&
+      ViewState.DesiredColumns == desiredBefore) {
+    return;
+  }
+  RenderPage(window);
+  PresentPage();
+}
