@@ -1,6 +1,100 @@
 #include "view/page_renderer.h"
-std::string FormatTitleLine() {
-  return kProductName;
+
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "view/tile_decoders.h"
+#include "view/view_state.h"
+#include "view/work_bitmap.h"
+
+namespace {
+
+using TileDecoder = void (*)(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
+
+// Null for the values only a settings file can hold: such a page stays black.
+TileDecoder DecoderFor(uint8_t bppMode) {
+  switch (bppMode) {
+    case 1:
+      return DrawTile1Bpp;
+    case 2:
+      return DrawTile2Bpp;
+    case 4:
+      return DrawTile4Bpp;
+    case 8:
+      return DrawTile8Bpp;
+    case 16:
+      return DrawTile16Bpp;
+    case 24:
+      return DrawTile24Bpp;
+    default:
+      return nullptr;
+  }
 }
-void RenderPage(WindowHandle) {}
-void PresentPage() {}
+
+void DrawTiles() {
+  const TileDecoder decoder = DecoderFor(ViewState.BppMode);
+  if (decoder == nullptr) {
+    return;
+  }
+  const uint64_t tileBytes = BytesPerTile();
+  const uint64_t columns = ViewState.Columns;
+  for (uint64_t i = 0; i < ViewState.Rows; ++i) {
+    for (uint64_t j = 0; j < columns; ++j) {
+      // 64 bits: an offset near the top of the 32-bit range must not wrap to the data's start.
+      const uint64_t start = ViewState.ViewOffset + tileBytes * (i * columns + j);
+      decoder(start, WorkBitmap, static_cast<uint16_t>(j * ViewState.TileWidth),
+              static_cast<uint16_t>(i * ViewState.TileHeight));
+    }
+  }
+}
+
+}  // namespace
+
+std::string FormatTitleLine() {
+  const char* format =
+      ViewState.AutoAdjustColumns != 0
+          ? "%s - Offset: 0x%08x \\ t. width = %d \\ t. height = %d \\ bpp = %d \\ col num = %d "
+            "\\ Auto col = on"
+          : "%s - Offset: 0x%08x \\ t. width = %d \\ t. height = %d \\ bpp = %d \\ col num = %d "
+            "\\ Auto col = off";
+  const unsigned offset = ViewState.ViewOffset;
+  const int width = ViewState.TileWidth;
+  const int height = ViewState.TileHeight;
+  const int bpp = ViewState.BppMode;
+  const int columns = ViewState.Columns;
+  // Measured first, so the whole line is kept however many digits the numbers have.
+  const int length =
+      std::snprintf(nullptr, 0, format, kProductName, offset, width, height, bpp, columns);
+  if (length <= 0) {
+    return std::string();
+  }
+  std::string line(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(line.data(), line.size(), format, kProductName, offset, width, height, bpp,
+                columns);
+  line.resize(static_cast<size_t>(length));
+  return line;
+}
+
+void RenderPage(WindowHandle window) {
+  if (WorkBitmap != nullptr) {
+    clear_bitmap(WorkBitmap);
+  }
+  RecomputeGrid();
+  const std::string title = FormatTitleLine();
+  PlatformSetWindowTitle(window, title.c_str());
+  if (WorkBitmap != nullptr) {
+    DrawTiles();
+  }
+}
+
+void PresentPage() {
+  if (screen == nullptr || WorkBitmap == nullptr) {
+    return;
+  }
+  PlatformShowPointer(nullptr);
+  acquire_bitmap(screen);
+  stretch_blit(WorkBitmap, screen, 0, 0, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight);
+  release_bitmap(screen);
+  PlatformShowPointer(screen);
+}
