@@ -1,2 +1,46 @@
 #include "files/bitmap_import_check.h"
-void CheckImportBitmap(WindowHandle) {}
+
+#include <cstdint>
+#include <cstdio>
+
+#include "app/error_message.h"
+#include "files/bitmap_header_check.h"
+#include "files/bitmap_headers.h"
+#include "files/file_dialogs.h"
+#include "files/input_file.h"
+
+namespace {
+
+// The two records and nothing past them: no pixel data is read.
+size_t ReadHeaders(std::FILE* file, uint8_t* headers) {
+  size_t total = 0;
+  while (total < kBitmapHeadersBytes) {
+    const size_t got = std::fread(headers + total, 1, kBitmapHeadersBytes - total, file);
+    if (got == 0) {
+      break;
+    }
+    total += got;
+  }
+  return total;
+}
+
+}  // namespace
+
+void CheckImportBitmap(WindowHandle window) {
+  if (!PlatformGetOpenFileName(&BitmapFileDialog)) {
+    return;
+  }
+  uint64_t length = 0;
+  std::FILE* file = OpenInputFile(BitmapFileDialog.FileName, &length);
+  if (file == nullptr) {
+    ShowErrorMessage(window, "Error opening file");
+    return;
+  }
+  uint8_t headers[kBitmapHeadersBytes] = {};
+  const size_t count = ReadHeaders(file, headers);
+  std::fclose(file);
+  const char* problem = BitmapHeaderProblem(headers, count, length);
+  if (problem != nullptr) {
+    ShowErrorMessage(window, problem);
+  }
+}

@@ -1,0 +1,344 @@
+// Export Bitmap as a command: the file it writes, its failures, and the picture it holds
+// compared with the page the view draws, read back by this test's own reader and by two
+// independent ones (Pillow and ImageMagick) when they are installed.
+#include "files/bitmap_export.h"
+
+#include <allegro.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/byte_sink.h"
+#include "files/file_dialogs.h"
+#include "files/page_bitmap.h"
+#include "palette/palette.h"
+#include "tests/support/bitmap_picture.h"
+#include "tests/support/bmp_reader.h"
+#include "tests/support/file_commands_fixture.h"
+#include "view/page_renderer.h"
+#include "view/work_bitmap.h"
+
+namespace {
+
+void AppendToVector(void* target, const uint8_t* bytes, size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(target);
+  out->insert(out->end(), bytes, bytes + count);
+}
+
+std::vector<uint8_t> PageBitmapBytes() {
+  std::vector<uint8_t> out;
+  static ByteSink sink;
+  StartByteSink(&sink, AppendToVector, &out);
+  WritePageBitmap(&sink);
+  return out;
+}
+
+// Runs a shell command and collects what it prints; false when it fails.
+bool RunCapture(const std::string& command, std::vector<uint8_t>* out) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return false;
+  }
+  out->clear();
+  uint8_t chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0) {
+    out->insert(out->end(), chunk, chunk + got);
+  }
+  return pclose(pipe) == 0;
+}
+
+bool Succeeds(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The Python that has Pillow, if any: the one on the path may be another installation.
+std::string PythonWithPillow() {
+  for (const char* python : {"python3", "/usr/bin/python3"}) {
+    if (Succeeds(std::string(python) + " -c 'import PIL.Image'")) {
+      return python;
+    }
+  }
+  return "";
+}
+
+bool HaveImageMagick() {
+  return Succeeds("convert -version | grep -q ImageMagick") && Succeeds("identify -version");
+}
+
+struct ReaderPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Rgb;  // 3 bytes a pixel, top line first
+};
+
+bool ReadWithPillow(const std::string& python, const std::string& path, ReaderPicture* picture) {
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('RGB')\n"
+      "sys.stdout.write('%d %d\\n' % im.size)\n"
+      "sys.stdout.flush()\n"
+      "sys.stdout.buffer.write(im.tobytes())\n";
+  std::vector<uint8_t> out;
+  if (!RunCapture(python + " -c \"" + script + "\" '" + path + "'", &out)) {
+    return false;
+  }
+  const auto newline = std::find(out.begin(), out.end(), '\n');
+  if (newline == out.end()) {
+    return false;
+  }
+  const std::string size(out.begin(), newline);
+  if (std::sscanf(size.c_str(), "%d %d", &picture->Width, &picture->Height) != 2) {
+    return false;
+  }
+  picture->Rgb.assign(newline + 1, out.end());
+  return true;
+}
+
+bool ReadWithImageMagick(const std::string& path, ReaderPicture* picture) {
+  std::vector<uint8_t> size;
+  if (!RunCapture("identify -format '%w %h' '" + path + "'", &size)) {
+    return false;
+  }
+  size.push_back(0);
+  if (std::sscanf(reinterpret_cast<const char*>(size.data()), "%d %d", &picture->Width,
+                  &picture->Height) != 2) {
+    return false;
+  }
+  return RunCapture("convert '" + path + "' -depth 8 rgb:-", &picture->Rgb);
+}
+
+struct ViewCase {
+  const char* Name;
+  uint8_t Mode;
+  uint16_t TileWidth;
+  uint16_t TileHeight;
+  uint32_t DataBytes;
+  uint32_t Offset;
+};
+
+void PrintTo(const ViewCase& view, std::ostream* out) {
+  *out << view.Name;
+}
+
+// Most pages end somewhere inside the data: the part past the end must match as well.
+const ViewCase kViewCases[] = {
+    {"Mode1Tile8", 1, 8, 8, 20000, 0},        {"Mode1Width12", 1, 12, 5, 30000, 0},
+    {"Mode2Tile8", 2, 8, 8, 80000, 3},        {"Mode2Width6", 2, 6, 7, 50000, 0},
+    {"Mode4Default", 4, 640, 480, 100000, 0}, {"Mode4Width3", 4, 3, 4, 40000, 0},
+    {"Mode4Width13", 4, 13, 11, 60000, 7},    {"Mode8Width9", 8, 9, 3, 200000, 0},
+    {"Mode16Width10", 16, 10, 10, 300000, 1}, {"Mode24Width7", 24, 7, 5, 900000, 0},
+};
+
+class BitmapExportTest : public FileCommandsFixture {
+ protected:
+  void SetUp() override {
+    FileCommandsFixture::SetUp();
+    // Distinct colours, entry 0 black like the cleared background.
+    for (int i = 0; i < kPaletteEntries; ++i) {
+      Palette[i] = PaletteEntry{static_cast<uint8_t>(i & 63), static_cast<uint8_t>((i >> 6) * 21),
+                                static_cast<uint8_t>((i * 7) & 63), 0};
+    }
+  }
+
+  void Export(const std::string& path) {
+    scripted::QueueFileChoice(path);
+    ExportBitmap(MainWindow);
+  }
+
+  // Draws the page as the program would after a key press.
+  static void ShowPage(const ViewCase& view) {
+    ViewState.BppMode = view.Mode;
+    ViewState.TileWidth = view.TileWidth;
+    ViewState.TileHeight = view.TileHeight;
+    ViewState.AutoAdjustColumns = 1;
+    ViewState.ViewOffset = view.Offset;
+    LoadBytes(Pattern(view.DataBytes, view.Mode));
+    RenderPage(MainWindow);
+    PresentPage();
+  }
+
+  static int PageWidth() { return ViewState.TileWidth * ViewState.Columns; }
+  static int PageHeight() { return ViewState.TileHeight * ViewState.Rows; }
+
+  // Compares a reader's picture with the WorkBitmap; 5-bit components may be widened to
+  // 8 bits by another rule than the view's times 8.
+  static ::testing::AssertionResult MatchesTheView(const ReaderPicture& picture, int tolerance) {
+    if (picture.Width != PageWidth() || picture.Height != PageHeight()) {
+      return ::testing::AssertionFailure() << "size " << picture.Width << " x " << picture.Height;
+    }
+    if (picture.Rgb.size() != size_t{3} * picture.Width * picture.Height) {
+      return ::testing::AssertionFailure() << picture.Rgb.size() << " bytes of pixels";
+    }
+    for (int y = 0; y < picture.Height; ++y) {
+      for (int x = 0; x < picture.Width; ++x) {
+        const Rgb view = PixelRgb(WorkBitmap, x, y);
+        const size_t at = 3 * (size_t{static_cast<size_t>(y)} * picture.Width + x);
+        const Rgb read{picture.Rgb[at], picture.Rgb[at + 1], picture.Rgb[at + 2]};
+        if (std::abs(read.Red - view.Red) > tolerance ||
+            std::abs(read.Green - view.Green) > tolerance ||
+            std::abs(read.Blue - view.Blue) > tolerance) {
+          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") reads " << read
+                                               << ", the view shows " << view;
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_F(BitmapExportTest, WritesThePageToTheChosenFile) {
+  ShowPage({"Mode8", 8, 8, 8, 400000, 0});
+  const std::string path = File("page.bmp");
+
+  Export(path);
+
+  EXPECT_TRUE(Messages().empty());
+  const std::vector<uint8_t> file = ReadFileBytes(path);
+  EXPECT_EQ(file, PageBitmapBytes());
+  EXPECT_EQ(file.size(), 1078u + 640 * 480);
+  ASSERT_EQ(scripted::FileDialogs().size(), 1u);
+  EXPECT_TRUE(scripted::FileDialogs()[0].Save);
+  EXPECT_EQ(scripted::FileDialogs()[0].Dialog, &BitmapFileDialog);
+}
+
+TEST_F(BitmapExportTest, ChangesNothingInTheProgram) {
+  ShowPage({"Mode4", 4, 16, 16, 5000, 12});
+  const ViewStateRecord before = ViewState;
+  const uint8_t* block = DataBuffer.Block;
+  const std::vector<uint8_t> data(DataBuffer.Block, DataBuffer.Block + DataBuffer.Count);
+  const size_t titles = scripted::Titles().size();
+  const int presents = scripted::PresentCount();
+  const Rgb corner = PixelRgb(WorkBitmap, 0, 0);
+
+  Export(File("page.bmp"));
+
+  EXPECT_EQ(std::memcmp(&ViewState, &before, sizeof(ViewState)), 0);
+  EXPECT_EQ(DataBuffer.Block, block);
+  EXPECT_EQ(std::vector<uint8_t>(DataBuffer.Block, DataBuffer.Block + DataBuffer.Count), data);
+  EXPECT_EQ(scripted::Titles().size(), titles);
+  EXPECT_EQ(scripted::PresentCount(), presents);
+  EXPECT_EQ(PixelRgb(WorkBitmap, 0, 0), corner);
+}
+
+TEST_F(BitmapExportTest, CancelWritesNothing) {
+  ShowPage({"Mode8", 8, 8, 8, 100, 0});
+  scripted::QueueFileCancel();
+
+  ExportBitmap(MainWindow);
+
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(FolderNames().empty());
+}
+
+TEST_F(BitmapExportTest, UnwritableTargetsGiveErrorSavingFile) {
+  ShowPage({"Mode8", 8, 8, 8, 100, 0});
+  std::filesystem::create_directory(File("folder"));
+  const bool haveFull = FileExists("/dev/full");
+
+  Export(File("no/such/folder/page.bmp"));
+  Export(File("folder"));
+  if (haveFull) {
+    Export("/dev/full");
+  }
+
+  std::vector<std::string> expected(haveFull ? 3 : 2, "Error saving file");
+  EXPECT_EQ(Messages(), expected);
+  EXPECT_TRUE(std::filesystem::is_directory(File("folder")));
+}
+
+TEST_F(BitmapExportTest, AFailedWriteKeepsTheOldFileAndItsPermissions) {
+  ShowPage({"Mode24", 24, 8, 8, 100, 0});  // 921,654 bytes to write
+  const std::string path = File("page.bmp");
+  WriteFileBytes(path, {1, 2, 3});
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const rlimit limit{100000, previous.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+  Export(path);
+  setrlimit(RLIMIT_FSIZE, &previous);
+
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file"});
+  EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"page.bmp"});
+
+  Export(path);  // without the limit it goes through and keeps the permissions
+
+  EXPECT_EQ(ReadFileBytes(path).size(), 54u + 640 * 480 * 3);
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
+class ExportedPictureTest : public BitmapExportTest,
+                            public ::testing::WithParamInterface<ViewCase> {
+ protected:
+  std::string ExportShownPage() {
+    ShowPage(GetParam());
+    const std::string path = File("page.bmp");
+    Export(path);
+    EXPECT_TRUE(Messages().empty());
+    return path;
+  }
+  static int Tolerance() { return GetParam().Mode == 16 ? 7 : 0; }
+};
+
+TEST_P(ExportedPictureTest, ShowsThePixelsTheViewDraws) {
+  const std::string path = ExportShownPage();
+  const std::vector<uint8_t> file = ReadFileBytes(path);
+  EXPECT_EQ(LittleEndian32(file, 2), file.size()) << "bfSize";
+
+  const BmpPicture picture = ReadBmpPicture(file);
+
+  ASSERT_EQ(picture.Problem, "");
+  ReaderPicture read{picture.Width, picture.Height, {}};
+  for (const Rgb& pixel : picture.Pixels) {
+    read.Rgb.insert(read.Rgb.end(),
+                    {static_cast<uint8_t>(pixel.Red), static_cast<uint8_t>(pixel.Green),
+                     static_cast<uint8_t>(pixel.Blue)});
+  }
+  EXPECT_TRUE(MatchesTheView(read, 0));
+}
+
+TEST_P(ExportedPictureTest, PillowReadsThePixelsTheViewDraws) {
+  const std::string python = PythonWithPillow();
+  if (python.empty()) {
+    GTEST_SKIP() << "Pillow is not installed";
+  }
+  const std::string path = ExportShownPage();
+  ReaderPicture picture;
+
+  ASSERT_TRUE(ReadWithPillow(python, path, &picture));
+
+  EXPECT_TRUE(MatchesTheView(picture, Tolerance()));
+}
+
+TEST_P(ExportedPictureTest, ImageMagickReadsThePixelsTheViewDraws) {
+  if (!HaveImageMagick()) {
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  const std::string path = ExportShownPage();
+  ReaderPicture picture;
+
+  ASSERT_TRUE(ReadWithImageMagick(path, &picture));
+
+  EXPECT_TRUE(MatchesTheView(picture, Tolerance()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ExportedPictureTest, ::testing::ValuesIn(kViewCases));
+
+}  // namespace

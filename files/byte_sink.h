@@ -1,0 +1,27 @@
+// A small buffer in front of wherever bytes go (a file being saved, or memory in tests), so
+// that a bitmap can be produced a byte at a time without holding the picture in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr size_t kByteSinkCapacity = 16384;
+
+// Receives each filled buffer; failures are the target's own to remember.
+using ByteDrain = void (*)(void* target, const uint8_t* bytes, size_t count);
+
+struct ByteSink {
+  ByteDrain Drain;
+  void* Target;
+  size_t Used;
+  uint8_t Buffer[kByteSinkCapacity];
+};
+
+void StartByteSink(ByteSink* sink, ByteDrain drain, void* target);
+void PutByte(ByteSink* sink, uint8_t value);
+void PutZeros(ByteSink* sink, size_t count);
+// Little-endian, as every field of the bitmap format is stored.
+void PutUint16(ByteSink* sink, uint16_t value);
+void PutUint32(ByteSink* sink, uint32_t value);
+// Hands the bytes still buffered to the drain.
+void FlushByteSink(ByteSink* sink);

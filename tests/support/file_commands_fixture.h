@@ -1,0 +1,80 @@
+// A fixture for the File menu's commands: the whole of start-up on the scripted backend
+// (main window with its menu, the library, the WorkBitmap, the file dialogs), with a folder
+// of the test's own for the files it reads and writes. Header only: the test executable links
+// tess_app and the scripted backend.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "files/data_buffer.h"
+#include "platform/scripted/scripted_platform.h"
+#include "tests/support/temp_folder.h"
+#include "view/view_state.h"
+
+class FileCommandsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scripted::Reset();
+    scripted::SetModulePath(folder_.File("tessarine"));
+    ASSERT_TRUE(StartUp(PlatformProgramInstance(), SW_SHOWNORMAL));
+  }
+
+  void TearDown() override { ReleaseDataBuffer(); }
+
+  std::string File(const std::string& name) const { return folder_.File(name); }
+
+  // Every name in the test's folder, sorted: what a command left there.
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Texts of the message boxes shown so far, each checked to be an error box of the window.
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& box : scripted::MessageBoxes()) {
+      EXPECT_EQ(box.Caption, "Error");
+      EXPECT_EQ(box.Flags, MB_ICONINFORMATION | MB_OK);
+      EXPECT_EQ(box.Owner, MainWindow);
+      texts.push_back(box.Text);
+    }
+    return texts;
+  }
+
+  // Makes the DataBuffer hold the bytes, as an Open of such a file would.
+  static void LoadBytes(const std::vector<uint8_t>& bytes) {
+    ReleaseDataBuffer();
+    auto* block = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+    ASSERT_NE(block, nullptr);
+    if (!bytes.empty()) {
+      std::memcpy(block, bytes.data(), bytes.size());
+    }
+    DataBuffer = DataBufferRecord{block, static_cast<uint32_t>(bytes.size())};
+  }
+
+  // Bytes that differ from one position to the next, every value appearing.
+  static std::vector<uint8_t> Pattern(size_t count, uint32_t seed = 1) {
+    std::vector<uint8_t> bytes(count);
+    uint32_t state = seed;
+    for (auto& byte : bytes) {
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<uint8_t>(state >> 24);
+    }
+    return bytes;
+  }
+
+  TempFolder folder_;
+};
