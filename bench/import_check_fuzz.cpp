@@ -2,11 +2,8 @@
 // that length. The verdict is always one of the four messages or none, depends only on the
 // first 54 bytes and the length, and the records decoded from those bytes encode back to them.
 //
-// Not part of the CMake build (libFuzzer needs clang). Build and run from the repo root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. bench/import_check_fuzz.cpp \
-//     files/bitmap_header_check.cpp files/bitmap_headers.cpp files/byte_sink.cpp \
-//     -o /tmp/import_check_fuzz
-//   /tmp/import_check_fuzz -max_len=256 -use_value_profile=1 -runs=3000000
+// Built with clang by scripts/fuzz.sh (CMake option TESSARINE_FUZZ), which runs it for a
+// fixed number of inputs; run the binary by hand for longer.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

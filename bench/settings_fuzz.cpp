@@ -2,11 +2,8 @@
 // exit, and read again. Reading never fails, and what was written reads back as the same
 // view parameters.
 //
-// Not part of the CMake build (libFuzzer needs clang). Build and run from the repo root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. bench/settings_fuzz.cpp \
-//     app/settings.cpp view/view_state.cpp files/file_dialogs.cpp files/input_file.cpp \
-//     $(pkg-config --cflags --libs simpleini) -o /tmp/settings_fuzz
-//   /tmp/settings_fuzz -max_len=4096 -runs=200000
+// Built with clang by scripts/fuzz.sh (CMake option TESSARINE_FUZZ), which runs it for a
+// fixed number of inputs; run the binary by hand for longer.
 #include <unistd.h>
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format git
+  build-essential cmake pkg-config clang-format clang libclang-rt-14-dev git
   liballegro4-dev
   qt6-base-dev libgl-dev
   libsimpleini-dev
