@@ -4,8 +4,6 @@
 #include "files/bitmap_export.h"
 
 #include <allegro.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -18,30 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "files/byte_sink.h"
 #include "files/file_dialogs.h"
-#include "files/page_bitmap.h"
 #include "palette/palette.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/file_commands_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/page_bitmap_bytes.h"
+#include "tests/support/test_palettes.h"
 #include "view/page_renderer.h"
 #include "view/work_bitmap.h"
 
 namespace {
-
-void AppendToVector(void* target, const uint8_t* bytes, size_t count) {
-  auto* out = static_cast<std::vector<uint8_t>*>(target);
-  out->insert(out->end(), bytes, bytes + count);
-}
-
-std::vector<uint8_t> PageBitmapBytes() {
-  std::vector<uint8_t> out;
-  static ByteSink sink;
-  StartByteSink(&sink, AppendToVector, &out);
-  WritePageBitmap(&sink);
-  return out;
-}
 
 // Runs a shell command and collects what it prints; false when it fails.
 bool RunCapture(const std::string& command, std::vector<uint8_t>* out) {
@@ -145,11 +131,7 @@ class BitmapExportTest : public FileCommandsFixture {
  protected:
   void SetUp() override {
     FileCommandsFixture::SetUp();
-    // Distinct colours, entry 0 black like the cleared background.
-    for (int i = 0; i < kPaletteEntries; ++i) {
-      Palette[i] = PaletteEntry{static_cast<uint8_t>(i & 63), static_cast<uint8_t>((i >> 6) * 21),
-                                static_cast<uint8_t>((i * 7) & 63), 0};
-    }
+    FillPaletteBlackAtZero();
   }
 
   void Export(const std::string& path) {
@@ -164,7 +146,7 @@ class BitmapExportTest : public FileCommandsFixture {
     ViewState.TileHeight = view.TileHeight;
     ViewState.AutoAdjustColumns = 1;
     ViewState.ViewOffset = view.Offset;
-    LoadBytes(Pattern(view.DataBytes, view.Mode));
+    LoadDataBuffer(Pattern(view.DataBytes, view.Mode));
     RenderPage(MainWindow);
     PresentPage();
   }
@@ -263,14 +245,8 @@ TEST_F(BitmapExportTest, AFailedWriteKeepsTheOldFileAndItsPermissions) {
   const std::string path = File("page.bmp");
   WriteFileBytes(path, {1, 2, 3});
   ASSERT_EQ(chmod(path.c_str(), 0604), 0);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const rlimit limit{100000, previous.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 
-  Export(path);
-  setrlimit(RLIMIT_FSIZE, &previous);
+  ASSERT_NO_FATAL_FAILURE(RunWithFileSizeLimit(100000, [&] { Export(path); }));
 
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file"});
   EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));

@@ -9,23 +9,6 @@
 #include "files/file_dialogs.h"
 #include "files/input_file.h"
 
-namespace {
-
-// The two records and nothing past them: no pixel data is read.
-size_t ReadHeaders(std::FILE* file, uint8_t* headers) {
-  size_t total = 0;
-  while (total < kBitmapHeadersBytes) {
-    const size_t got = std::fread(headers + total, 1, kBitmapHeadersBytes - total, file);
-    if (got == 0) {
-      break;
-    }
-    total += got;
-  }
-  return total;
-}
-
-}  // namespace
-
 void CheckImportBitmap(WindowHandle window) {
   if (!PlatformGetOpenFileName(&BitmapFileDialog)) {
     return;
@@ -37,7 +20,8 @@ void CheckImportBitmap(WindowHandle window) {
     return;
   }
   uint8_t headers[kBitmapHeadersBytes] = {};
-  const size_t count = ReadHeaders(file, headers);
+  // The two records and nothing past them: no pixel data is read.
+  const size_t count = ReadInputBytes(file, headers, sizeof(headers));
   std::fclose(file);
   const char* problem = BitmapHeaderProblem(headers, count, length);
   if (problem != nullptr) {

@@ -114,7 +114,7 @@ TEST_P(HeaderCheckTest, ReportsTheFirstProblem) {
   const CheckCase& c = GetParam();
   const std::string path = File("picture.bmp");
   WriteFileBytes(path, c.File);
-  LoadBytes(Pattern(100));
+  LoadDataBuffer(Pattern(100));
   const uint8_t* block = DataBuffer.Block;
   ViewState.ViewOffset = 21;
   const PaletteEntry entry = Palette[7];
@@ -202,7 +202,7 @@ struct ExportCase {
 TEST_F(ImportCheckTest, EveryExportPassesSilently) {
   const ExportCase cases[] = {{1, 8}, {1, 12}, {2, 8},  {2, 6},  {4, 8},  {4, 3},
                               {8, 8}, {8, 9},  {16, 8}, {16, 5}, {24, 8}, {24, 7}};
-  LoadBytes(Pattern(50000));
+  LoadDataBuffer(Pattern(50000));
   for (const ExportCase& c : cases) {
     ViewState.BppMode = c.Mode;
     ViewState.TileWidth = c.TileWidth;

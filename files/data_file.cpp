@@ -21,19 +21,6 @@ constexpr uint16_t kCommandsEnabledByOpen[] = {kCommandSave, kCommandSaveAs, kCo
 // The count is 32-bit: a longer file is refused whole rather than loaded cut short.
 constexpr uint64_t kLongestFile = UINT32_MAX;
 
-// Reads until the length is reached or the file gives no more; the count actually read.
-uint32_t ReadWhole(std::FILE* file, uint8_t* block, uint32_t length) {
-  uint32_t total = 0;
-  while (total < length) {
-    const size_t got = std::fread(block + total, 1, length - total, file);
-    if (got == 0) {
-      break;
-    }
-    total += static_cast<uint32_t>(got);
-  }
-  return total;
-}
-
 void LoadOpenedFile(WindowHandle window, std::FILE* file, uint64_t length) {
   // A zero-length file still gets a block, so that it counts as loaded for Save.
   uint8_t* block = length > kLongestFile
@@ -44,7 +31,8 @@ void LoadOpenedFile(WindowHandle window, std::FILE* file, uint64_t length) {
     return;
   }
   DataBuffer.Block = block;
-  DataBuffer.Count = ReadWhole(file, block, static_cast<uint32_t>(length));
+  // At most kLongestFile bytes, so the count read always fits.
+  DataBuffer.Count = static_cast<uint32_t>(ReadInputBytes(file, block, length));
 }
 
 // Writes the loaded bytes to the name in TileFileDialog, replacing the old file only once

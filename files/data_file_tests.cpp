@@ -3,8 +3,6 @@
 #include "files/data_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/file_commands_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "view/work_bitmap.h"
 
 namespace {
@@ -244,7 +243,7 @@ TEST_F(DataFileTest, SaveOntoAFullDeviceReportsTheFailureAndLeavesTheDevice) {
   if (stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode)) {
     GTEST_SKIP() << "no /dev/full here";
   }
-  LoadBytes(Pattern(100));
+  LoadDataBuffer(Pattern(100));
 
   SaveAs("/dev/full");
 
@@ -260,15 +259,9 @@ TEST_F(DataFileTest, SaveThatRunsOutOfSpaceKeepsTheOldFileWhole) {
   const std::vector<uint8_t> old = Pattern(1000, 7);
   const std::string target = File("target.bin");
   WriteFileBytes(target, old);
-  LoadBytes(Pattern(200000));
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const rlimit limit{65536, previous.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  LoadDataBuffer(Pattern(200000));
 
-  SaveAs(target);
-  setrlimit(RLIMIT_FSIZE, &previous);
+  ASSERT_NO_FATAL_FAILURE(RunWithFileSizeLimit(65536, [&] { SaveAs(target); }));
 
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file"});
   EXPECT_EQ(ReadFileBytes(target), old);
@@ -279,7 +272,7 @@ TEST_F(DataFileTest, SaveKeepsTheTargetsPermissionsAndANewFileGetsTheUsualOnes) 
   const std::string target = File("target.bin");
   WriteFileBytes(target, {1});
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-  LoadBytes(Pattern(77));
+  LoadDataBuffer(Pattern(77));
 
   SaveAs(target);
   SaveAs(File("new.bin"));
@@ -303,7 +296,7 @@ TEST_F(DataFileTest, SaveThroughASymlinkUpdatesTheFileItNamesAndKeepsTheLink) {
   // A relative link to a relative link: each is resolved from its own folder.
   std::filesystem::create_symlink("real/data.bin", File("first"));
   std::filesystem::create_symlink("first", File("second"));
-  LoadBytes(Pattern(500));
+  LoadDataBuffer(Pattern(500));
 
   SaveAs(File("second"));
 
@@ -316,7 +309,7 @@ TEST_F(DataFileTest, SaveThroughASymlinkUpdatesTheFileItNamesAndKeepsTheLink) {
 
 TEST_F(DataFileTest, SaveToAFolderFails) {
   std::filesystem::create_directory(File("folder"));
-  LoadBytes(Pattern(5));
+  LoadDataBuffer(Pattern(5));
 
   SaveAs(File("folder"));
 
@@ -327,7 +320,7 @@ TEST_F(DataFileTest, SaveToAFolderFails) {
 TEST_F(DataFileTest, SaveToAFifoWithoutAReaderFailsAtOnce) {
   const std::string fifo = File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  LoadBytes(Pattern(5));
+  LoadDataBuffer(Pattern(5));
 
   SaveAs(fifo);
 
@@ -343,7 +336,7 @@ TEST_F(DataFileTest, SaveToAFifoWithAReaderWritesIntoItInPlace) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   const std::vector<uint8_t> bytes = Pattern(1000);  // fits the pipe's buffer
-  LoadBytes(bytes);
+  LoadDataBuffer(bytes);
 
   SaveAs(fifo);
 
@@ -360,7 +353,7 @@ TEST_F(DataFileTest, SaveToAFifoWithAReaderWritesIntoItInPlace) {
 }
 
 TEST_F(DataFileTest, SaveIntoAMissingFolderFails) {
-  LoadBytes(Pattern(5));
+  LoadDataBuffer(Pattern(5));
 
   SaveAs(File("no/such/folder.bin"));
 

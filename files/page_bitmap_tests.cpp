@@ -4,30 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "files/data_buffer.h"
 #include "palette/palette.h"
 #include "tests/support/bmp_reader.h"
+#include "tests/support/page_bitmap_bytes.h"
+#include "tests/support/test_bytes.h"
+#include "tests/support/test_palettes.h"
 #include "view/view_state.h"
 
 namespace {
-
-void AppendToVector(void* target, const uint8_t* bytes, size_t count) {
-  auto* out = static_cast<std::vector<uint8_t>*>(target);
-  out->insert(out->end(), bytes, bytes + count);
-}
-
-std::vector<uint8_t> PageBitmapBytes() {
-  std::vector<uint8_t> out;
-  static ByteSink sink;
-  StartByteSink(&sink, AppendToVector, &out);
-  WritePageBitmap(&sink);
-  return out;
-}
 
 struct Page {
   uint8_t Mode;
@@ -42,10 +31,7 @@ class PageBitmapTest : public ::testing::Test {
   void SetUp() override {
     ViewState = kInitialViewState;
     ReleaseDataBuffer();
-    for (int i = 0; i < kPaletteEntries; ++i) {
-      Palette[i] = PaletteEntry{static_cast<uint8_t>(i & 63), static_cast<uint8_t>((i >> 6) * 21),
-                                static_cast<uint8_t>((i * 7) & 63), 0};
-    }
+    FillPaletteBlackAtZero();
   }
   void TearDown() override { ReleaseDataBuffer(); }
 
@@ -57,16 +43,6 @@ class PageBitmapTest : public ::testing::Test {
     ViewState.DesiredColumns = page.Columns;
     ViewState.Rows = page.Rows;
     ViewState.ViewOffset = offset;
-  }
-
-  static void LoadBytes(const std::vector<uint8_t>& bytes) {
-    ReleaseDataBuffer();
-    auto* block = static_cast<uint8_t*>(std::malloc(bytes.size() + 1));
-    ASSERT_NE(block, nullptr);
-    if (!bytes.empty()) {
-      std::memcpy(block, bytes.data(), bytes.size());
-    }
-    DataBuffer = DataBufferRecord{block, static_cast<uint32_t>(bytes.size())};
   }
 
   static std::vector<uint8_t> PixelBytes(const std::vector<uint8_t>& file) {
@@ -106,7 +82,7 @@ class HeaderTest : public PageBitmapTest, public ::testing::WithParamInterface<H
 TEST_P(HeaderTest, FieldsFollowTheModesTable) {
   const HeaderCase& c = GetParam();
   SetPage(c.View);
-  LoadBytes(Counting(BytesPerPage()));
+  LoadDataBuffer(Counting(BytesPerPage()));
 
   const std::vector<uint8_t> file = PageBitmapBytes();
 
@@ -214,7 +190,7 @@ class PixelTest : public PageBitmapTest, public ::testing::WithParamInterface<Pi
 TEST_P(PixelTest, LinesHoldTheBytesTheViewShows) {
   const PixelCase& c = GetParam();
   SetPage(c.View, c.Offset);
-  LoadBytes(c.Data);
+  LoadDataBuffer(c.Data);
 
   EXPECT_EQ(PixelBytes(PageBitmapBytes()), c.Lines);
 }
@@ -336,7 +312,7 @@ TEST_F(PageBitmapTest, NothingLoadedWritesAFullSizedBlankPage) {
 
 TEST_F(PageBitmapTest, PageLargerThanTheDataKeepsItsSize) {
   SetPage({8, 8, 8, 80, 60});
-  LoadBytes(Counting(1000));
+  LoadDataBuffer(Counting(1000));
 
   const std::vector<uint8_t> file = PageBitmapBytes();
 
@@ -399,7 +375,7 @@ TEST_F(PageBitmapTest, WholeByteWidthsFollowThePagesByteOrder) {
   for (const Page& page : pages) {
     SetPage(page, 5);
     const std::vector<uint8_t> data = Counting(5 + BytesPerPage());
-    LoadBytes(data);
+    LoadDataBuffer(data);
     const std::vector<uint8_t> tail(data.begin() + 5, data.end());
 
     EXPECT_EQ(PixelBytes(PageBitmapBytes()), LinesInPageOrder(tail, page))
@@ -411,7 +387,7 @@ TEST_F(PageBitmapTest, WholeByteWidthsFollowThePagesByteOrder) {
 TEST_F(PageBitmapTest, TheSameFileIsReadBackAsThePicture) {
   SetPage({4, 8, 2, 2, 1});
   const std::vector<uint8_t> data = Counting(16);
-  LoadBytes(data);
+  LoadDataBuffer(data);
 
   const BmpPicture picture = ReadBmpPicture(PageBitmapBytes());
 

@@ -9,28 +9,18 @@
 
 #include "files/data_buffer.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fitted_view.h"
 #include "tests/support/redraw_fixture.h"
 #include "view/view_state.h"
 
 namespace {
 
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& testCase) {
-  return testCase.param.Name;
-}
-
 // Records below read {TileWidth, TileHeight, BppMode, Columns, DesiredColumns,
 // AutoAdjustColumns, ViewOffset, Rows}.
 
 constexpr uint32_t kMax = UINT32_MAX;
-// 8 x 8 tiles at 8 bits per pixel, fitted: 80 columns by 60 rows.
-constexpr uint32_t kTile = 64;
-constexpr uint32_t kRow = 64 * 80;
-constexpr uint32_t kPage = 64 * 80 * 60;
 
-constexpr ViewStateRecord Fitted8x8(uint32_t offset) {
-  return {8, 8, 8, 80, 1, 1, offset, 60};
-}
 // Fitting off with no columns: no tiles, so rows and pages are 0 bytes.
 constexpr ViewStateRecord NoColumns(uint32_t offset) {
   return {8, 8, 8, 0, 0, 0, offset, 60};

@@ -9,26 +9,15 @@
 
 #include "files/data_buffer.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fitted_view.h"
 #include "tests/support/redraw_fixture.h"
 #include "view/view_state.h"
 
 namespace {
 
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& testCase) {
-  return testCase.param.Name;
-}
-
-// 8 x 8 tiles at 8 bits per pixel, fitted: 80 columns by 60 rows.
-constexpr uint32_t kTile = 64;
-constexpr uint32_t kRow = 64 * 80;
-constexpr uint32_t kPage = 64 * 80 * 60;
 constexpr uint32_t kSize = 10 * kPage;
 constexpr uint32_t kLastPage = kSize - kPage;
-
-constexpr ViewStateRecord Fitted8x8(uint32_t offset) {
-  return {8, 8, 8, 80, 1, 1, offset, 60};
-}
 
 constexpr int16_t kForward = 120;
 constexpr int16_t kBack = -120;

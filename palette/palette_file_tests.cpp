@@ -2,8 +2,6 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -15,16 +13,15 @@
 #include "palette/palette_file.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/bitmap_picture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/redraw_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_bytes.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
 namespace {
-
-intptr_t IgnoreMessages(WindowHandle, uint32_t, uintptr_t, intptr_t) {
-  return 0;
-}
 
 int OpenDescriptors() {
   int count = 0;
@@ -34,40 +31,19 @@ int OpenDescriptors() {
   return count;
 }
 
-class PaletteFileTest : public ::testing::Test {
+class PaletteFileTest : public RedrawFixture {
  protected:
   void SetUp() override {
-    scripted::Reset();
-    set_color_depth(24);
-    ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-    ASSERT_TRUE(PlatformRegisterWindowClass({"Tessarine", IgnoreMessages, 0, 0, true, true}));
-    window_ = PlatformCreateMainWindow("Tessarine", "Tessarine", 648, 528);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_EQ(PlatformSetGraphicsMode(kViewWidth, kViewHeight), 0);
-    WorkBitmap = create_bitmap(kViewWidth, kViewHeight);
-    ASSERT_NE(WorkBitmap, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RedrawFixture::SetUp());
     clear_bitmap(WorkBitmap);
     PrepareFileDialogs(window_);
     ClearFileDialogNames();
     InitDefaultPalette();
     // One 16x16 tile showing every byte value once.
-    ViewState = kInitialViewState;
     ViewState.BppMode = 8;
     ViewState.TileWidth = 16;
     ViewState.TileHeight = 16;
-    ReleaseDataBuffer();
-    DataBuffer.Block = static_cast<uint8_t*>(std::malloc(256));
-    for (int i = 0; i < 256; ++i) {
-      DataBuffer.Block[i] = static_cast<uint8_t>(i);
-    }
-    DataBuffer.Count = 256;
-  }
-  void TearDown() override {
-    ReleaseDataBuffer();
-    destroy_bitmap(WorkBitmap);
-    WorkBitmap = nullptr;
-    destroy_bitmap(screen);
-    screen = nullptr;
+    LoadDataBuffer(EveryByteValue());
   }
 
   static std::vector<PaletteEntry> PaletteNow() {
@@ -77,7 +53,6 @@ class PaletteFileTest : public ::testing::Test {
     return std::memcmp(before.data(), Palette, sizeof(Palette)) == 0;
   }
 
-  WindowHandle window_ = nullptr;
   TempFolder folder_;
 };
 
@@ -132,7 +107,7 @@ TEST_P(RefusedPaletteTest, ReportsAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedPaletteTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& named) { return std::string(named.param.Name); });
+                         CaseName<RefusedCase>);
 
 TEST_F(PaletteFileTest, CancelDoesNothing) {
   const std::vector<PaletteEntry> before = PaletteNow();

@@ -12,23 +12,11 @@
 #include "app/startup.h"
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
+#include "tests/support/bmp_reader.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
-
-std::vector<uint8_t> CountingBytes(size_t count) {
-  std::vector<uint8_t> bytes(count);
-  for (size_t i = 0; i < count; ++i) {
-    bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
-  }
-  return bytes;
-}
-
-uint32_t ReadLittle32(const std::vector<uint8_t>& bytes, size_t offset) {
-  return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
-         static_cast<uint32_t>(bytes[offset + 2]) << 16 |
-         static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -56,7 +44,7 @@ class TypicalUseTest : public ::testing::Test {
 };
 
 TEST_F(TypicalUseTest, OpenViewPaletteExportSaveAndComeBack) {
-  const std::vector<uint8_t> data = CountingBytes(700000);
+  const std::vector<uint8_t> data = CountingBytes(700000, 7);
   WriteFileBytes(folder_.File("bank.bin"), data);
   std::vector<uint8_t> palette(768);
   for (size_t i = 0; i < palette.size(); ++i) {
@@ -107,10 +95,10 @@ TEST_F(TypicalUseTest, OpenViewPaletteExportSaveAndComeBack) {
   ASSERT_GE(bitmap.size(), 1078u);
   EXPECT_EQ(bitmap[0], 'B');
   EXPECT_EQ(bitmap[1], 'M');
-  EXPECT_EQ(ReadLittle32(bitmap, 2), bitmap.size());
-  EXPECT_EQ(static_cast<int32_t>(ReadLittle32(bitmap, 18)), 639);
-  EXPECT_EQ(static_cast<int32_t>(ReadLittle32(bitmap, 22)), -479);
-  EXPECT_EQ(ReadLittle32(bitmap, 10), 1078u);
+  EXPECT_EQ(LittleEndian32(bitmap, 2), bitmap.size());
+  EXPECT_EQ(static_cast<int32_t>(LittleEndian32(bitmap, 18)), 639);
+  EXPECT_EQ(static_cast<int32_t>(LittleEndian32(bitmap, 22)), -479);
+  EXPECT_EQ(LittleEndian32(bitmap, 10), 1078u);
   // Lines of 639 bytes are padded to 640; the first line is the page's first pixels.
   EXPECT_EQ(bitmap.size(), 1078u + 640u * 479u);
   EXPECT_EQ(0, std::memcmp(&bitmap[1078], &data[639 * 479], 639));

@@ -10,30 +10,9 @@
 
 namespace {
 
-using TileDecoder = void (*)(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-
-// Null for the values only a settings file can hold: such a page stays black.
-TileDecoder DecoderFor(uint8_t bppMode) {
-  switch (bppMode) {
-    case 1:
-      return DrawTile1Bpp;
-    case 2:
-      return DrawTile2Bpp;
-    case 4:
-      return DrawTile4Bpp;
-    case 8:
-      return DrawTile8Bpp;
-    case 16:
-      return DrawTile16Bpp;
-    case 24:
-      return DrawTile24Bpp;
-    default:
-      return nullptr;
-  }
-}
-
 void DrawTiles() {
-  const TileDecoder decoder = DecoderFor(ViewState.BppMode);
+  const TileDecoder decoder = TileDecoderFor(ViewState.BppMode);
+  // A mode only a settings file can hold has no decoder: such a page stays black.
   if (decoder == nullptr) {
     return;
   }

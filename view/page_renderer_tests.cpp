@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,31 +11,15 @@
 #include "palette/palette.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/bitmap_picture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/test_bytes.h"
+#include "tests/support/test_palettes.h"
 #include "view/page_renderer.h"
 #include "view/tile_decoders.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
 namespace {
-
-void FillTestPalette() {
-  for (int i = 0; i < kPaletteEntries; ++i) {
-    Palette[i] =
-        PaletteEntry{static_cast<uint8_t>(i % 64), static_cast<uint8_t>(10 + i / 64), 40, 0};
-  }
-}
-
-Rgb EntryColour(int index) {
-  return Rgb{Palette[index].Red * 4, Palette[index].Green * 4, Palette[index].Blue * 4};
-}
-
-std::vector<uint8_t> CountingBytes(size_t count) {
-  std::vector<uint8_t> bytes(count);
-  for (size_t i = 0; i < count; ++i) {
-    bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
-  }
-  return bytes;
-}
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -48,7 +31,7 @@ class RendererTest : public ::testing::Test {
     ASSERT_NE(WorkBitmap, nullptr);
     clear_bitmap(WorkBitmap);
     ViewState = kInitialViewState;
-    FillTestPalette();
+    FillPaletteWithoutBlack();
     ReleaseDataBuffer();
   }
   void TearDown() override {
@@ -63,12 +46,6 @@ class RendererTest : public ::testing::Test {
     }
   }
 
-  static void Load(const std::vector<uint8_t>& bytes) {
-    ReleaseDataBuffer();
-    DataBuffer.Block = static_cast<uint8_t*>(std::malloc(bytes.size()));
-    std::memcpy(DataBuffer.Block, bytes.data(), bytes.size());
-    DataBuffer.Count = static_cast<uint32_t>(bytes.size());
-  }
   static void SetView(uint8_t bpp, uint16_t width, uint16_t height) {
     ViewState.BppMode = bpp;
     ViewState.TileWidth = width;
@@ -125,13 +102,12 @@ TEST_P(TitleTest, RenderSetsTheWholeLine) {
   EXPECT_EQ(FormatTitleLine(), GetParam().Title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TitleTest, ::testing::ValuesIn(kTitleCases),
-                         [](const auto& named) { return std::string(named.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TitleTest, ::testing::ValuesIn(kTitleCases), CaseName<TitleCase>);
 
 TEST_F(RendererTest, WithoutAWorkBitmapOnlyTheTitleIsSet) {
   destroy_bitmap(WorkBitmap);
   WorkBitmap = nullptr;
-  Load(CountingBytes(1000));
+  LoadDataBuffer(CountingBytes(1000));
   SetView(8, 8, 8);
   RenderPage(nullptr);
   EXPECT_EQ(ViewState.Columns, 80);
@@ -178,7 +154,7 @@ class PageTest : public RendererTest, public ::testing::WithParamInterface<PageC
 TEST_P(PageTest, EveryPixelShowsItsByte) {
   const PageCase& c = GetParam();
   const std::vector<uint8_t> data = CountingBytes(c.Count);
-  Load(data);
+  LoadDataBuffer(data);
   SetView(8, c.TileWidth, c.TileHeight);
   ViewState.AutoAdjustColumns = c.AutoAdjustColumns;
   ViewState.DesiredColumns = c.DesiredColumns;
@@ -213,8 +189,7 @@ TEST_P(PageTest, EveryPixelShowsItsByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageTest, ::testing::ValuesIn(kPageCases),
-                         [](const auto& named) { return std::string(named.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PageTest, ::testing::ValuesIn(kPageCases), CaseName<PageCase>);
 
 // Each format's second tile is the decoder's picture of the bytes one tile further on, and
 // the third tile, past the end of the data, stays black.
@@ -224,19 +199,14 @@ TEST_F(RendererTest, TilesFollowOneAnotherInEveryFormat) {
     SetView(bpp, 16, 4);
     ViewState.ViewOffset = 0;
     ViewState.AutoAdjustColumns = 1;
-    Load(CountingBytes(2 * (bpp == 24 ? 4 * 64 : 64 * bpp / 8)));
+    LoadDataBuffer(CountingBytes(2 * (bpp == 24 ? 4 * 64 : 64 * bpp / 8)));
 
     RenderPage(nullptr);
 
     BITMAP* alone = create_bitmap(kViewWidth, kViewHeight);
     clear_bitmap(alone);
     const uint64_t tileBytes = BytesPerTile();
-    (bpp == 1    ? DrawTile1Bpp
-     : bpp == 2  ? DrawTile2Bpp
-     : bpp == 4  ? DrawTile4Bpp
-     : bpp == 8  ? DrawTile8Bpp
-     : bpp == 16 ? DrawTile16Bpp
-                 : DrawTile24Bpp)(tileBytes, alone, 0, 0);
+    TileDecoderFor(bpp)(tileBytes, alone, 0, 0);
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 16; ++x) {
         EXPECT_EQ(PixelRgb(WorkBitmap, 16 + x, y), PixelRgb(alone, x, y))
@@ -254,7 +224,7 @@ TEST_F(RendererTest, Width12At1BppStepsOneByteATile) {
   data[0] = 0xF0;
   data[1] = 0x3C;
   data[53] = 0x81;  // the second row of tiles starts after 53 one-byte tiles
-  Load(data);
+  LoadDataBuffer(data);
   SetView(1, 12, 1);
   RenderPage(nullptr);
   const PictureLegend legend = {{'.', kBlack}, {'0', EntryColour(0)}, {'1', EntryColour(1)}};
@@ -263,7 +233,7 @@ TEST_F(RendererTest, Width12At1BppStepsOneByteATile) {
 }
 
 TEST_F(RendererTest, FormatsWithoutADecoderGiveABlackPage) {
-  Load(CountingBytes(1228800));
+  LoadDataBuffer(CountingBytes(1228800));
   const uint8_t undecoded[] = {0, 3, 5, 7, 9, 15, 17, 23, 32, 255};
   for (uint8_t bpp : undecoded) {
     SetView(bpp, 8, 8);
@@ -275,7 +245,7 @@ TEST_F(RendererTest, FormatsWithoutADecoderGiveABlackPage) {
 }
 
 TEST_F(RendererTest, NothingLoadedGivesABlackPageAndTheTitle) {
-  Load(CountingBytes(5000));
+  LoadDataBuffer(CountingBytes(5000));
   SetView(8, 8, 8);
   RenderPage(nullptr);
   ASSERT_GT(CountNonBlackPixels(WorkBitmap), 0);

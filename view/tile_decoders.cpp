@@ -46,6 +46,40 @@ void DrawIndexedTile(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y, uin
   }
 }
 
+// Big-endian word; bit 15 carries no colour.
+int Colour555At(uint64_t first) {
+  const uint32_t word = ((static_cast<uint32_t>(ByteAt(first)) << 8) | ByteAt(first + 1)) & 0x7FFFu;
+  const int red = static_cast<int>(8 * (word & 31u));
+  const int green = static_cast<int>(8 * ((word >> 5) & 31u));
+  const int blue = static_cast<int>(8 * (word >> 10));
+  return makecol(red, green, blue);
+}
+
+// The first byte of the four is not shown.
+int ColourBgrAt(uint64_t first) {
+  const int blue = ByteAt(first + 1);
+  const int green = ByteAt(first + 2);
+  const int red = ByteAt(first + 3);
+  return makecol(red, green, blue);
+}
+
+// 16 and 24 bits per pixel: each pixel has bytesPerPixel bytes of its own and is drawn only
+// when all of them are loaded.
+void DrawDirectTile(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y, uint64_t bytesPerPixel,
+                    int (*colourAt)(uint64_t first)) {
+  const uint64_t width = ViewState.TileWidth;
+  const uint64_t height = ViewState.TileHeight;
+  for (uint64_t row = 0; row < height; ++row) {
+    for (uint64_t column = 0; column < width; ++column) {
+      const uint64_t first = start + bytesPerPixel * (row * width + column);
+      if (IsPastDataEnd(first + bytesPerPixel - 1)) {
+        return;
+      }
+      putpixel(bitmap, static_cast<int>(x + column), static_cast<int>(y + row), colourAt(first));
+    }
+  }
+}
+
 }  // namespace
 
 void DrawTile1Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
@@ -82,41 +116,28 @@ void DrawTile8Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
 }
 
 void DrawTile16Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t height = ViewState.TileHeight;
-  for (uint64_t row = 0; row < height; ++row) {
-    for (uint64_t column = 0; column < width; ++column) {
-      const uint64_t first = start + 2 * (row * width + column);
-      if (IsPastDataEnd(first + 1)) {
-        return;
-      }
-      // Big-endian word; bit 15 carries no colour.
-      const uint32_t word =
-          ((static_cast<uint32_t>(ByteAt(first)) << 8) | ByteAt(first + 1)) & 0x7FFFu;
-      const int red = static_cast<int>(8 * (word & 31u));
-      const int green = static_cast<int>(8 * ((word >> 5) & 31u));
-      const int blue = static_cast<int>(8 * (word >> 10));
-      putpixel(bitmap, static_cast<int>(x + column), static_cast<int>(y + row),
-               makecol(red, green, blue));
-    }
-  }
+  DrawDirectTile(start, bitmap, x, y, 2, Colour555At);
 }
 
 void DrawTile24Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t height = ViewState.TileHeight;
-  for (uint64_t row = 0; row < height; ++row) {
-    for (uint64_t column = 0; column < width; ++column) {
-      const uint64_t first = start + 4 * (row * width + column);
-      if (IsPastDataEnd(first + 3)) {
-        return;
-      }
-      // The first byte of the four is not shown.
-      const int blue = ByteAt(first + 1);
-      const int green = ByteAt(first + 2);
-      const int red = ByteAt(first + 3);
-      putpixel(bitmap, static_cast<int>(x + column), static_cast<int>(y + row),
-               makecol(red, green, blue));
-    }
+  DrawDirectTile(start, bitmap, x, y, 4, ColourBgrAt);
+}
+
+TileDecoder TileDecoderFor(uint8_t bppMode) {
+  switch (bppMode) {
+    case 1:
+      return DrawTile1Bpp;
+    case 2:
+      return DrawTile2Bpp;
+    case 4:
+      return DrawTile4Bpp;
+    case 8:
+      return DrawTile8Bpp;
+    case 16:
+      return DrawTile16Bpp;
+    case 24:
+      return DrawTile24Bpp;
+    default:
+      return nullptr;
   }
 }

@@ -17,3 +17,9 @@ void DrawTile4Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
 void DrawTile8Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
 void DrawTile16Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
 void DrawTile24Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
+
+using TileDecoder = void (*)(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
+
+// The decoder of a BppMode; null for any value but 1, 2, 4, 8, 16 and 24, which only a
+// settings file can hold.
+TileDecoder TileDecoderFor(uint8_t bppMode);

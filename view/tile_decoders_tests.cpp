@@ -11,44 +11,15 @@
 #include "files/data_buffer.h"
 #include "palette/palette.h"
 #include "tests/support/bitmap_picture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/test_bytes.h"
+#include "tests/support/test_palettes.h"
 #include "view/tile_decoders.h"
 #include "view/view_state.h"
 
 namespace {
 
-using Decoder = void (*)(uint64_t, BITMAP*, uint16_t, uint16_t);
-
-Decoder DecoderFor(int bpp) {
-  switch (bpp) {
-    case 1:
-      return DrawTile1Bpp;
-    case 2:
-      return DrawTile2Bpp;
-    case 4:
-      return DrawTile4Bpp;
-    case 8:
-      return DrawTile8Bpp;
-    case 16:
-      return DrawTile16Bpp;
-    default:
-      return DrawTile24Bpp;
-  }
-}
-
-constexpr int kFormats[] = {1, 2, 4, 8, 16, 24};
-
-// Every entry a colour of its own and none black, so an undrawn pixel never passes for
-// entry 0.
-void FillTestPalette() {
-  for (int i = 0; i < kPaletteEntries; ++i) {
-    Palette[i] =
-        PaletteEntry{static_cast<uint8_t>(i % 64), static_cast<uint8_t>(10 + i / 64), 40, 0};
-  }
-}
-
-Rgb EntryColour(int index) {
-  return Rgb{Palette[index].Red * 4, Palette[index].Green * 4, Palette[index].Blue * 4};
-}
+constexpr uint8_t kFormats[] = {1, 2, 4, 8, 16, 24};
 
 // '0'..'9', 'a'..'f': palette entries; '.': black (nothing drawn); capitals: direct colours.
 PictureLegend TestLegend() {
@@ -75,7 +46,7 @@ class DecoderTest : public ::testing::Test {
     ASSERT_NE(bitmap_, nullptr);
     clear_bitmap(bitmap_);
     ViewState = kInitialViewState;
-    FillTestPalette();
+    FillPaletteWithoutBlack();
     ReleaseDataBuffer();
   }
   void TearDown() override {
@@ -83,18 +54,15 @@ class DecoderTest : public ::testing::Test {
     destroy_bitmap(bitmap_);
   }
 
-  // A heap block of exactly these bytes, so a read past them is caught by the sanitizer.
-  static void Load(const std::vector<uint8_t>& bytes) {
-    ReleaseDataBuffer();
-    DataBuffer.Block = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    if (!bytes.empty()) {
-      std::memcpy(DataBuffer.Block, bytes.data(), bytes.size());
-    }
-    DataBuffer.Count = static_cast<uint32_t>(bytes.size());
-  }
   static void SetTile(uint16_t width, uint16_t height) {
     ViewState.TileWidth = width;
     ViewState.TileHeight = height;
+  }
+  // One 16 x 16 tile at 8 bits per pixel: value v at (v % 16, v / 16).
+  void DrawEveryByteValue() {
+    LoadDataBuffer(EveryByteValue());
+    SetTile(16, 16);
+    DrawTile8Bpp(0, bitmap_, 0, 0);
   }
 
   BITMAP* bitmap_ = nullptr;
@@ -113,7 +81,7 @@ TEST_F(DecoderTest, EndOfDataTest) {
       {false, 0, 0, true}, {false, 4, 0, true},  // no block holds no bytes
   };
   for (const Case& c : cases) {
-    Load(std::vector<uint8_t>(c.Count, 1));
+    LoadDataBuffer(std::vector<uint8_t>(c.Count, 1));
     if (!c.Block) {
       std::free(DataBuffer.Block);
       DataBuffer.Block = nullptr;
@@ -123,9 +91,24 @@ TEST_F(DecoderTest, EndOfDataTest) {
   }
 }
 
+TEST(TileDecoderForTest, GivesADecoderForTheSixFormatsOnly) {
+  const struct {
+    uint8_t Mode;
+    TileDecoder Decoder;
+  } decoders[] = {{1, DrawTile1Bpp}, {2, DrawTile2Bpp},   {4, DrawTile4Bpp},
+                  {8, DrawTile8Bpp}, {16, DrawTile16Bpp}, {24, DrawTile24Bpp}};
+  for (int mode = 0; mode <= 255; ++mode) {
+    TileDecoder expected = nullptr;
+    for (const auto& d : decoders) {
+      expected = d.Mode == mode ? d.Decoder : expected;
+    }
+    EXPECT_EQ(TileDecoderFor(static_cast<uint8_t>(mode)), expected) << "BppMode " << mode;
+  }
+}
+
 struct PictureCase {
   const char* Name;
-  int Bpp;
+  uint8_t Bpp;
   uint16_t Width;
   uint16_t Height;
   std::vector<uint8_t> Bytes;
@@ -184,13 +167,13 @@ class DecoderPictureTest : public DecoderTest, public ::testing::WithParamInterf
 TEST_P(DecoderPictureTest, DrawsThePicture) {
   const PictureCase& c = GetParam();
   const PictureLegend legend = TestLegend();
-  Load(c.Bytes);
+  LoadDataBuffer(c.Bytes);
   SetTile(c.Width, c.Height);
   // Away from the corner, so the tile's origin is seen to be honoured.
   const uint16_t x = 37;
   const uint16_t y = 21;
 
-  DecoderFor(c.Bpp)(0, bitmap_, x, y);
+  TileDecoderFor(c.Bpp)(0, bitmap_, x, y);
 
   EXPECT_TRUE(BitmapShows(bitmap_, x, y, c.Picture, legend));
   int drawn = 0;
@@ -203,10 +186,10 @@ TEST_P(DecoderPictureTest, DrawsThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecoderPictureTest, ::testing::ValuesIn(kPictureCases),
-                         [](const auto& named) { return std::string(named.param.Name); });
+                         CaseName<PictureCase>);
 
 TEST_F(DecoderTest, TileStartsWhereItIsToldTo) {
-  Load({0, 0, 0, 0, 0x12, 0x34});
+  LoadDataBuffer({0, 0, 0, 0, 0x12, 0x34});
   SetTile(4, 1);
   DrawTile4Bpp(4, bitmap_, 0, 0);
   EXPECT_TRUE(BitmapShows(bitmap_, 0, 0, {"1234"}, TestLegend()));
@@ -214,40 +197,34 @@ TEST_F(DecoderTest, TileStartsWhereItIsToldTo) {
 
 TEST_F(DecoderTest, NothingLoadedDrawsNothing) {
   SetTile(8, 8);
-  for (int bpp : kFormats) {
-    DecoderFor(bpp)(0, bitmap_, 0, 0);
-    EXPECT_EQ(CountNonBlackPixels(bitmap_), 0) << bpp << " bits per pixel";
+  for (uint8_t bpp : kFormats) {
+    TileDecoderFor(bpp)(0, bitmap_, 0, 0);
+    EXPECT_EQ(CountNonBlackPixels(bitmap_), 0) << +bpp << " bits per pixel";
   }
 }
 
 TEST_F(DecoderTest, StartAtOrPastTheEndDrawsNothing) {
-  Load(std::vector<uint8_t>(64, 0xFF));
+  LoadDataBuffer(std::vector<uint8_t>(64, 0xFF));
   SetTile(8, 8);
   // Near the top of the 32-bit range a wrapped sum would land back on the first bytes.
   const uint64_t starts[] = {64, 65, 0xFFFFFFF0, 0xFFFFFFFC, 0xFFFFFFFF, 0x1FFFFFFFF};
-  for (int bpp : kFormats) {
+  for (uint8_t bpp : kFormats) {
     for (uint64_t start : starts) {
-      DecoderFor(bpp)(start, bitmap_, 0, 0);
-      EXPECT_EQ(CountNonBlackPixels(bitmap_), 0) << bpp << " bits per pixel from " << start;
+      TileDecoderFor(bpp)(start, bitmap_, 0, 0);
+      EXPECT_EQ(CountNonBlackPixels(bitmap_), 0) << +bpp << " bits per pixel from " << start;
     }
   }
 }
 
 TEST_F(DecoderTest, LastByteOfTheDataIsDrawn) {
-  Load({1, 2, 3, 4});
+  LoadDataBuffer({1, 2, 3, 4});
   SetTile(4, 1);
   DrawTile8Bpp(3, bitmap_, 0, 0);
   EXPECT_TRUE(BitmapShows(bitmap_, 0, 0, {"4..."}, TestLegend()));
 }
 
 TEST_F(DecoderTest, EveryByteValueShowsItsOwnEntry) {
-  std::vector<uint8_t> bytes(256);
-  for (int i = 0; i < 256; ++i) {
-    bytes[i] = static_cast<uint8_t>(i);
-  }
-  Load(bytes);
-  SetTile(16, 16);
-  DrawTile8Bpp(0, bitmap_, 0, 0);
+  DrawEveryByteValue();
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(PixelRgb(bitmap_, i % 16, i / 16), EntryColour(i)) << "value " << i;
   }
@@ -256,13 +233,7 @@ TEST_F(DecoderTest, EveryByteValueShowsItsOwnEntry) {
 TEST_F(DecoderTest, DefaultPaletteShowsValue255Black) {
   std::memset(Palette, 0, sizeof(Palette));
   InitDefaultPalette();
-  std::vector<uint8_t> bytes(256);
-  for (int i = 0; i < 256; ++i) {
-    bytes[i] = static_cast<uint8_t>(i);
-  }
-  Load(bytes);
-  SetTile(16, 16);
-  DrawTile8Bpp(0, bitmap_, 0, 0);
+  DrawEveryByteValue();
   for (int i = 0; i < 255; ++i) {
     const Rgb wanted{default_palette[i].r * 4, default_palette[i].g * 4, default_palette[i].b * 4};
     EXPECT_EQ(PixelRgb(bitmap_, i % 16, i / 16), wanted) << "value " << i;
@@ -282,7 +253,7 @@ TEST_F(DecoderTest, SixteenBitsEveryComponentStep) {
       bytes.push_back(static_cast<uint8_t>(word));
     }
   }
-  Load(bytes);
+  LoadDataBuffer(bytes);
   SetTile(3, 32);
   DrawTile16Bpp(0, bitmap_, 0, 0);
   for (int v = 0; v < 32; ++v) {

@@ -1,6 +1,7 @@
 // Page geometry: how the grid of tiles fits the 640x480 view, and the sizes moves step by.
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "view/view_state.h"
 
 namespace {
@@ -87,8 +88,7 @@ TEST_P(GridTest, FitsTheViewAndSizesTheSteps) {
   EXPECT_EQ(ViewState.ViewOffset, 1234u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridTest, ::testing::ValuesIn(kGridCases),
-                         [](const auto& named) { return std::string(named.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridTest, ::testing::ValuesIn(kGridCases), CaseName<GridCase>);
 
 TEST(GridTest, ColumnsCutBackReturnWhenTilesNarrow) {
   ViewState = kInitialViewState;

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "files/data_buffer.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_bytes.h"
 #include "view/view_state.h"
 
 class FileCommandsFixture : public ::testing::Test {
@@ -52,17 +51,6 @@ class FileCommandsFixture : public ::testing::Test {
       texts.push_back(box.Text);
     }
     return texts;
-  }
-
-  // Makes the DataBuffer hold the bytes, as an Open of such a file would.
-  static void LoadBytes(const std::vector<uint8_t>& bytes) {
-    ReleaseDataBuffer();
-    auto* block = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    ASSERT_NE(block, nullptr);
-    if (!bytes.empty()) {
-      std::memcpy(block, bytes.data(), bytes.size());
-    }
-    DataBuffer = DataBufferRecord{block, static_cast<uint32_t>(bytes.size())};
   }
 
   // Bytes that differ from one position to the next, every value appearing.

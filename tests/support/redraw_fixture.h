@@ -13,6 +13,7 @@
 #include "files/data_buffer.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/support/test_bytes.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
@@ -46,15 +47,9 @@ class RedrawFixture : public ::testing::Test {
   // empty, as with no file loaded.
   static void LoadBytes(uint32_t count) {
     ReleaseDataBuffer();
-    if (count == 0) {
-      return;
+    if (count != 0) {
+      LoadDataBuffer(CountingBytes(count));
     }
-    auto* block = static_cast<uint8_t*>(std::malloc(count));
-    ASSERT_NE(block, nullptr);
-    for (uint32_t i = 0; i < count; ++i) {
-      block[i] = static_cast<uint8_t>(i * 37u + 11u);
-    }
-    DataBuffer = DataBufferRecord{block, count};
   }
 
   // Titles set since the window was created: RenderPage sets one per redraw.
