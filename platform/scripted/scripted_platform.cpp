@@ -88,11 +88,13 @@ bool AnswerFileDialog(FileDialog* dialog, bool save) {
   }
   const std::string path = *State.FileAnswers.front();
   State.FileAnswers.pop_front();
-  const size_t length = std::min<size_t>(path.size(), static_cast<size_t>(dialog->MaxFile - 1));
-  std::memcpy(dialog->FileName, path.data(), length);
-  dialog->FileName[length] = '\0';
-  const std::string kept(dialog->FileName);
-  const size_t slash = kept.find_last_of('/');
+  // A path cut to fit would name another file: like the real dialog, refuse it.
+  if (dialog->MaxFile <= 0 || path.size() > static_cast<size_t>(dialog->MaxFile - 1)) {
+    return false;
+  }
+  std::memcpy(dialog->FileName, path.data(), path.size());
+  dialog->FileName[path.size()] = '\0';
+  const size_t slash = path.find_last_of('/');
   dialog->FileOffset = static_cast<uint16_t>(slash == std::string::npos ? 0 : slash + 1);
   return true;
 }

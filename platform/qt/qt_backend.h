@@ -1,0 +1,45 @@
+// What the Qt backend's files share: the application object, the window and dialog records
+// behind the layer's handles, and the program's message queue.
+#pragma once
+
+#include <QPointer>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+class QWidget;
+class QDialog;
+class QtMainWindow;
+class ScreenView;
+
+struct PlatformWindow {
+  std::string ClassName;
+  WindowProc Procedure = nullptr;
+  // Null once the window is destroyed; the record itself stays, so a stale handle in the
+  // queue is still safe to look at.
+  QPointer<QtMainWindow> Widget;
+  bool Destroying = false;
+};
+
+struct PlatformDialog {
+  QPointer<QDialog> Widget;
+  DialogProc Procedure = nullptr;
+  bool Ended = false;
+  intptr_t Result = -1;
+};
+
+// Creates the QApplication on first use; the backend's first call that needs Qt makes it.
+void EnsureApplication();
+
+// The class registered under the name, or null.
+const WindowClass* FindWindowClass(const char* className);
+
+// The live main-window widget of a handle, or null.
+QtMainWindow* LiveWindow(WindowHandle window);
+// The widget that owns dialogs and message boxes of the handle's window, or null.
+QWidget* OwnerWidget(WindowHandle window);
+
+// Appends to the program's message queue (PlatformPostMessage does the same).
+void QueueMessage(const Message& message);

@@ -1,0 +1,79 @@
+// The open and save dialogs: Qt's own dialog (the same on every desktop, and answerable in
+// tests), modal over the record's owner. They only choose a name; nothing is checked or
+// confirmed, and no extension is added.
+#include <QFile>
+#include <QFileDialog>
+#include <QString>
+
+#include <cstring>
+#include <limits>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_file_filters.h"
+
+namespace {
+
+void Configure(QFileDialog* dialog, const FileDialog& record, bool save) {
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setOption(QFileDialog::HideNameFilterDetails);
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A name that does not exist yet is a choice too: the caller's open reports it.
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, save);
+  dialog->setWindowTitle(save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  const QStringList filters = NameFiltersFromList(record.Filter);
+  if (!filters.isEmpty()) {
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+  }
+  if (record.InitialDir != nullptr && record.InitialDir[0] != '\0') {
+    dialog->setDirectory(QString::fromLocal8Bit(record.InitialDir));
+  }
+  const size_t nameLength = strnlen(record.FileName, static_cast<size_t>(record.MaxFile));
+  if (nameLength > 0 && nameLength < static_cast<size_t>(record.MaxFile)) {
+    dialog->selectFile(QString::fromLocal8Bit(record.FileName, static_cast<qsizetype>(nameLength)));
+  }
+}
+
+// A path that does not fit is refused whole: cut short it would name another file.
+bool StoreChoice(FileDialog* record, const QByteArray& path) {
+  if (path.isEmpty()) {
+    return false;
+  }
+  const qsizetype capacity = record->MaxFile - 1;
+  if (path.size() > capacity || path.size() > std::numeric_limits<uint16_t>::max()) {
+    PlatformMessageBox(record->Owner, "The chosen path is too long", "Error", MB_ICONINFORMATION);
+    return false;
+  }
+  std::memcpy(record->FileName, path.constData(), static_cast<size_t>(path.size()));
+  record->FileName[path.size()] = '\0';
+  record->FileOffset = static_cast<uint16_t>(path.lastIndexOf('/') + 1);
+  return true;
+}
+
+bool RunFileDialog(FileDialog* record, bool save) {
+  if (record == nullptr || record->FileName == nullptr || record->MaxFile <= 0) {
+    return false;
+  }
+  EnsureApplication();
+  QFileDialog dialog(OwnerWidget(record->Owner));
+  Configure(&dialog, *record, save);
+  if (dialog.exec() != QDialog::Accepted) {
+    return false;
+  }
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) {
+    return false;
+  }
+  return StoreChoice(record, QFile::encodeName(chosen.first()));
+}
+
+}  // namespace
+
+bool PlatformGetOpenFileName(FileDialog* dialog) {
+  return RunFileDialog(dialog, false);
+}
+
+bool PlatformGetSaveFileName(FileDialog* dialog) {
+  return RunFileDialog(dialog, true);
+}

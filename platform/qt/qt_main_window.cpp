@@ -1,0 +1,128 @@
+// The main window's widget and the messages its input becomes.
+#include "platform/qt/qt_main_window.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWheelEvent>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_key_translation.h"
+#include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_screen_view.h"
+#include "platform/qt/qt_wheel_translation.h"
+
+namespace {
+
+// Under these platforms a key event's native scan code is the X keycode of the physical key.
+bool PlatformReportsKeycodes() {
+  const QString name = QGuiApplication::platformName();
+  return name == QLatin1String("xcb") || name == QLatin1String("wayland");
+}
+
+}  // namespace
+
+QtMainWindow::QtMainWindow(WindowHandle handle, const WindowClass& windowClass)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      handle_(handle),
+      view_(new ScreenView(this)) {
+  setCentralWidget(view_);
+  view_->installEventFilter(this);
+  // Kept inside the window, so the client area sits right below it on every desktop.
+  menuBar()->setNativeMenuBar(false);
+  menuBar()->installEventFilter(this);
+  if (const MenuTemplate* menu = FindMenuResource(windowClass.MenuId)) {
+    menuItems_ = BuildMenuBar(menuBar(), *menu, [this](uint16_t id) { Post(WM_COMMAND, id, 0); });
+  }
+  LoadIcon(windowClass.IconId);
+  setFocusProxy(view_);
+  view_->setFocus();
+}
+
+QAction* QtMainWindow::MenuItem(uint16_t commandId) const {
+  const auto it = menuItems_.find(commandId);
+  return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void QtMainWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  QueueMessage(Message{handle_, message, wParam, lParam});
+}
+
+// The close box and Alt+F4 ask the window procedure; its default handling destroys the window.
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Post(WM_CLOSE, 0, 0);
+}
+
+void QtMainWindow::wheelEvent(QWheelEvent* event) {
+  PostWheel(*event);
+  event->accept();
+}
+
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel counts over every part of the window: the view and the menu bar alike.
+  if (event->type() == QEvent::Wheel) {
+    PostWheel(*static_cast<QWheelEvent*>(event));
+    event->accept();
+    return true;
+  }
+  // Taken before Qt's own handling, so Tab and the arrows never move the focus.
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    return PostKey(*static_cast<QKeyEvent*>(event));
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// False for presses Qt should go on with (Alt and the menu mnemonics).
+bool QtMainWindow::PostKey(const QKeyEvent& event) {
+  const uint32_t code = VirtualKeyForPress(event.key(), event.modifiers(), event.nativeScanCode(),
+                                           PlatformReportsKeycodes());
+  if (code == 0) {
+    return false;
+  }
+  // Repeat count 1; bit 30 marks a key that was already down (auto-repeat).
+  const intptr_t lParam = event.isAutoRepeat() ? (1 | (intptr_t{1} << 30)) : 1;
+  Post(WM_KEYDOWN, code, lParam);
+  return true;
+}
+
+void QtMainWindow::PostWheel(const QWheelEvent& event) {
+  const QPoint screen = event.globalPosition().toPoint();
+  WheelParameters parameters{};
+  if (WheelMessageFor(event.angleDelta().y(), event.buttons(), event.modifiers(), screen.x(),
+                      screen.y(), &parameters)) {
+    Post(WM_MOUSEWHEEL, parameters.WParam, parameters.LParam);
+  }
+}
+
+// Every image of the icon file, so the desktop can pick its size. An empty resource (not yet
+// made) leaves Qt's default icon.
+void QtMainWindow::LoadIcon(int iconId) {
+  const BinaryResource* resource = FindIconResource(iconId);
+  if (resource == nullptr || resource->Size == 0) {
+    return;
+  }
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource->Bytes),
+                                             static_cast<qsizetype>(resource->Size));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "ico");
+  QIcon icon;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+      icon.addPixmap(QPixmap::fromImage(image));
+    }
+    if (!reader.jumpToNextImage()) {
+      break;
+    }
+  }
+  if (!icon.isNull()) {
+    setWindowIcon(icon);
+  }
+}

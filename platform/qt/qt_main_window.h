@@ -1,0 +1,37 @@
+// The main window: a menu bar from the class's menu template over the screen view. Its input
+// becomes the program's messages: keys, wheel turns, menu choices and the close box.
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/platform.h"
+
+class QAction;
+class ScreenView;
+
+class QtMainWindow : public QMainWindow {
+ public:
+  QtMainWindow(WindowHandle handle, const WindowClass& windowClass);
+
+  ScreenView* View() const { return view_; }
+  // The menu item of a command id, or null.
+  QAction* MenuItem(uint16_t commandId) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  bool PostKey(const QKeyEvent& event);
+  void PostWheel(const QWheelEvent& event);
+  void LoadIcon(int iconId);
+
+  WindowHandle handle_;
+  ScreenView* view_;
+  std::map<uint16_t, QAction*> menuItems_;
+};

@@ -1,1 +1,0 @@
-// Qt backend: being written.

@@ -1,0 +1,176 @@
+// The main window's life: creation at a client size of the program's choosing, showing,
+// the title, the client area's place on the screen, menu items, and destruction.
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QString>
+
+#include <deque>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_platform_testing.h"
+#include "platform/qt/qt_screen_view.h"
+
+struct PlatformInstance {
+  int Unused;
+};
+
+namespace {
+
+PlatformInstance Instance;
+// Never shrinks: handles stay valid after their window is gone.
+std::deque<PlatformWindow> Windows;
+
+// Qt's sizes leave out the desktop's frame and caption, so only the menu bar counts.
+int MenuBarHeight() {
+  EnsureApplication();
+  QMenuBar probe;
+  probe.setNativeMenuBar(false);
+  probe.addMenu(QStringLiteral("&File"));
+  return probe.sizeHint().height();
+}
+
+// Sizes the window so that its view has exactly the given client size below the menu bar.
+void SizeClientArea(QtMainWindow* widget, int clientWidth, int clientHeight) {
+  widget->resize(clientWidth, clientHeight + widget->menuBar()->sizeHint().height());
+  widget->layout()->activate();
+  const QSize view = widget->View()->size();
+  widget->resize(widget->width() + clientWidth - view.width(),
+                 widget->height() + clientHeight - view.height());
+}
+
+}  // namespace
+
+InstanceHandle PlatformProgramInstance() {
+  return &Instance;
+}
+
+QtMainWindow* LiveWindow(WindowHandle window) {
+  return window == nullptr ? nullptr : window->Widget.data();
+}
+
+QWidget* OwnerWidget(WindowHandle window) {
+  return LiveWindow(window);
+}
+
+int PlatformSystemMetric(SystemMetric metric) {
+  switch (metric) {
+    case SystemMetric::FrameWidth:
+    case SystemMetric::FrameHeight:
+    case SystemMetric::CaptionHeight:
+      return 0;
+    case SystemMetric::MenuHeight:
+      return MenuBarHeight();
+  }
+  return 0;
+}
+
+WindowHandle PlatformCreateMainWindow(const char* className, const char* title, int outerWidth,
+                                      int outerHeight) {
+  const WindowClass* windowClass = FindWindowClass(className);
+  if (windowClass == nullptr) {
+    return nullptr;
+  }
+  EnsureApplication();
+  PlatformWindow& record = Windows.emplace_back();
+  record.ClassName = windowClass->ClassName;
+  record.Procedure = windowClass->Procedure;
+  auto* widget = new QtMainWindow(&record, *windowClass);
+  record.Widget = widget;
+  widget->setWindowTitle(QString::fromLocal8Bit(title == nullptr ? "" : title));
+  const int clientWidth = outerWidth - 2 * PlatformSystemMetric(SystemMetric::FrameWidth);
+  const int clientHeight = outerHeight - 2 * PlatformSystemMetric(SystemMetric::FrameHeight) -
+                           PlatformSystemMetric(SystemMetric::MenuHeight) -
+                           PlatformSystemMetric(SystemMetric::CaptionHeight);
+  SizeClientArea(widget, clientWidth, clientHeight);
+  return &record;
+}
+
+void PlatformShowWindow(WindowHandle window, int showState) {
+  QtMainWindow* widget = LiveWindow(window);
+  if (widget == nullptr) {
+    return;
+  }
+  constexpr int kHide = 0;
+  constexpr int kShowMinimized = 2, kMinimize = 6, kShowMinimizedNoActivate = 7;
+  switch (showState) {
+    case kHide:
+      widget->hide();
+      return;
+    case kShowMinimized:
+    case kMinimize:
+    case kShowMinimizedNoActivate:
+      widget->showMinimized();
+      return;
+    default:
+      widget->show();
+      widget->raise();
+      widget->activateWindow();
+      return;
+  }
+}
+
+void PlatformUpdateWindow(WindowHandle window) {
+  QtMainWindow* widget = LiveWindow(window);
+  if (widget == nullptr) {
+    return;
+  }
+  // Lets the window appear and paint before the program goes on with its start-up.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  window->Procedure(window, WM_PAINT, 0, 0);
+}
+
+void PlatformDestroyWindow(WindowHandle window) {
+  QtMainWindow* widget = LiveWindow(window);
+  if (widget == nullptr || window->Destroying) {
+    return;
+  }
+  window->Destroying = true;
+  widget->hide();
+  // The procedure still sees a live window while it handles its last message.
+  window->Procedure(window, WM_DESTROY, 0, 0);
+  delete widget;
+}
+
+void PlatformSetWindowTitle(WindowHandle window, const char* title) {
+  if (QtMainWindow* widget = LiveWindow(window)) {
+    widget->setWindowTitle(QString::fromLocal8Bit(title == nullptr ? "" : title));
+  }
+}
+
+ClientRect PlatformGetClientRect(WindowHandle window) {
+  const QtMainWindow* widget = LiveWindow(window);
+  if (widget == nullptr) {
+    return ClientRect{0, 0, 0, 0};
+  }
+  const QSize size = widget->View()->size();
+  return ClientRect{0, 0, size.width(), size.height()};
+}
+
+ScreenPoint PlatformClientToScreen(WindowHandle window, ScreenPoint clientPoint) {
+  const QtMainWindow* widget = LiveWindow(window);
+  if (widget == nullptr) {
+    return clientPoint;
+  }
+  const QPoint screen = widget->View()->mapToGlobal(QPoint(clientPoint.X, clientPoint.Y));
+  return ScreenPoint{screen.x(), screen.y()};
+}
+
+void PlatformEnableMenuItem(WindowHandle window, uint16_t commandId) {
+  if (const QtMainWindow* widget = LiveWindow(window)) {
+    if (QAction* item = widget->MenuItem(commandId)) {
+      item->setEnabled(true);
+    }
+  }
+}
+
+QMainWindow* QtWindowWidget(WindowHandle window) {
+  return LiveWindow(window);
+}
+
+QWidget* QtClientView(WindowHandle window) {
+  QtMainWindow* widget = LiveWindow(window);
+  return widget == nullptr ? nullptr : widget->View();
+}

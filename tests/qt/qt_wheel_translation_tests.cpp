@@ -1,0 +1,69 @@
+// Wheel turns to the packed parameters of a wheel message.
+#include "platform/qt/qt_wheel_translation.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/window_messages.h"
+
+namespace {
+
+struct WheelCase {
+  const char* Name;
+  int Delta;
+  Qt::MouseButtons Buttons;
+  Qt::KeyboardModifiers Modifiers;
+  int X, Y;
+  uint16_t KeyState;
+  uint16_t PackedDelta;
+  uint16_t PackedX, PackedY;
+};
+
+void PrintTo(const WheelCase& wheel, std::ostream* out) {
+  *out << wheel.Name;
+}
+
+const WheelCase kCases[] = {
+    {"Forward", 120, Qt::NoButton, Qt::NoModifier, 300, 200, 0, 120, 300, 200},
+    {"Back", -120, Qt::NoButton, Qt::NoModifier, 300, 200, 0, 0xFF88, 300, 200},
+    {"Ctrl", 120, Qt::NoButton, Qt::ControlModifier, 1, 2, MK_CONTROL, 120, 1, 2},
+    {"Shift", -120, Qt::NoButton, Qt::ShiftModifier, 1, 2, MK_SHIFT, 0xFF88, 1, 2},
+    {"CtrlShift", 120, Qt::NoButton, Qt::ControlModifier | Qt::ShiftModifier, 1, 2,
+     MK_CONTROL | MK_SHIFT, 120, 1, 2},
+    {"CtrlLeftButton", 120, Qt::LeftButton, Qt::ControlModifier, 1, 2, MK_CONTROL | MK_LBUTTON, 120,
+     1, 2},
+    {"RightButton", 120, Qt::RightButton, Qt::NoModifier, 1, 2, MK_RBUTTON, 120, 1, 2},
+    {"MiddleButton", 120, Qt::MiddleButton, Qt::NoModifier, 1, 2, MK_MBUTTON, 120, 1, 2},
+    {"ExtraButtons", 120, Qt::XButton1 | Qt::XButton2, Qt::NoModifier, 1, 2,
+     MK_XBUTTON1 | MK_XBUTTON2, 120, 1, 2},
+    {"AltIsNoFlag", 120, Qt::NoButton, Qt::AltModifier, 1, 2, 0, 120, 1, 2},
+    {"TwoNotches", 240, Qt::NoButton, Qt::NoModifier, 1, 2, 0, 240, 1, 2},
+    {"SmallTouchpadStep", -3, Qt::NoButton, Qt::NoModifier, 1, 2, 0, 0xFFFD, 1, 2},
+    {"HugeDeltaKeepsItsSign", -100000, Qt::NoButton, Qt::NoModifier, 1, 2, 0, 0x8000, 1, 2},
+    {"HugeForwardDelta", 100000, Qt::NoButton, Qt::NoModifier, 1, 2, 0, 0x7FFF, 1, 2},
+    {"MonitorLeftAndAbove", 120, Qt::NoButton, Qt::NoModifier, -5, -10, 0, 120, 0xFFFB, 0xFFF6},
+    {"FarOffCoordinates", 120, Qt::NoButton, Qt::NoModifier, 40000, -40000, 0, 120, 0x7FFF, 0x8000},
+};
+
+class WheelTranslationTest : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(WheelTranslationTest, PacksKeyStateDeltaAndScreenPosition) {
+  const WheelCase& wheel = GetParam();
+  WheelParameters parameters{};
+  ASSERT_TRUE(
+      WheelMessageFor(wheel.Delta, wheel.Buttons, wheel.Modifiers, wheel.X, wheel.Y, &parameters));
+  EXPECT_EQ(parameters.WParam, MakeLong(wheel.KeyState, wheel.PackedDelta));
+  EXPECT_EQ(static_cast<uint64_t>(parameters.LParam), MakeLong(wheel.PackedX, wheel.PackedY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheel, WheelTranslationTest, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// A purely horizontal turn has no vertical delta.
+TEST(WheelTranslation, SendsNothingWithoutAVerticalDelta) {
+  WheelParameters parameters{12, 34};
+  EXPECT_FALSE(WheelMessageFor(0, Qt::NoButton, Qt::ControlModifier, 5, 5, &parameters));
+  EXPECT_EQ(parameters.WParam, 12u);
+  EXPECT_EQ(parameters.LParam, 34);
+}
+
+}  // namespace
