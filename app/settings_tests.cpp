@@ -21,6 +21,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unprivileged.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
 
@@ -528,10 +529,6 @@ TEST_F(SettingsTest, CutColumnsComeBackAsBothColumnCounts) {
 
 // --- Places that cannot be written --------------------------------------------------------------
 
-bool RunningAsRoot() {
-  return geteuid() == 0;
-}
-
 TEST_F(SettingsTest, AReadOnlyFileSystemEndsTheRunNormally) {
   scripted::SetModulePath("/proc/self/tessarine");  // nobody can create a file there
   Key('5');
@@ -544,43 +541,40 @@ TEST_F(SettingsTest, AReadOnlyFileSystemEndsTheRunNormally) {
 }
 
 TEST_F(SettingsTest, AReadOnlyFolderEndsTheRunNormally) {
-  if (RunningAsRoot()) {
-    GTEST_SKIP() << "permissions do not stop root";
-  }
-  chmod(folder_.File("bin").c_str(), 0555);
+  RunWithoutRootPrivileges(folder_.Path(), [&] {
+    chmod(folder_.File("bin").c_str(), 0555);
 
-  EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), 0);
 
-  EXPECT_TRUE(scripted::MessageBoxes().empty());
-  EXPECT_FALSE(FileExists(SettingsPath()));
+    EXPECT_TRUE(scripted::MessageBoxes().empty());
+    EXPECT_FALSE(FileExists(SettingsPath()));
+  });
 }
 
 TEST_F(SettingsTest, AReadOnlyFileIsLeftAsItWas) {
-  if (RunningAsRoot()) {
-    GTEST_SKIP() << "permissions do not stop root";
-  }
   const std::string before = "[VisualsSection]\nDefaultBPPMode=8\n";
   WriteSettingsFile(before);
-  chmod(SettingsPath().c_str(), 0444);
-  Key('5');
+  RunWithoutRootPrivileges(folder_.Path(), [&] {
+    chmod(SettingsPath().c_str(), 0444);
+    Key('5');
 
-  EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(SettingsText(), before);
+    EXPECT_EQ(SettingsText(), before);
+  });
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
-  if (RunningAsRoot()) {
-    GTEST_SKIP() << "permissions do not stop root";
-  }
   const std::string before = "[Other]\nprecious=1\n";
   WriteSettingsFile(before);
-  chmod(SettingsPath().c_str(), 0200);
+  RunWithoutRootPrivileges(folder_.Path(), [&] {
+    chmod(SettingsPath().c_str(), 0200);
 
-  EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), 0);
 
-  chmod(SettingsPath().c_str(), 0600);
-  EXPECT_EQ(SettingsText(), before);
+    chmod(SettingsPath().c_str(), 0600);
+    EXPECT_EQ(SettingsText(), before);
+  });
 }
 
 TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsLeftAlone) {
