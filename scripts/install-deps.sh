@@ -10,7 +10,6 @@ packages=(
   libsimpleini-dev
   libgtest-dev googletest
   python3 python3-pil imagemagick
-  xauth
 )
 
 missing=()
