@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,16 @@ bool ReadWithImageMagick(const std::string& path, ReaderPicture* picture) {
     return false;
   }
   return RunCapture("convert '" + path + "' -depth 8 rgb:-", &picture->Rgb);
+}
+
+ReaderPicture AsReaderPicture(const BmpPicture& picture) {
+  ReaderPicture read{picture.Width, picture.Height, {}};
+  for (const Rgb& pixel : picture.Pixels) {
+    read.Rgb.insert(read.Rgb.end(),
+                    {static_cast<uint8_t>(pixel.Red), static_cast<uint8_t>(pixel.Green),
+                     static_cast<uint8_t>(pixel.Blue)});
+  }
+  return read;
 }
 
 struct ViewCase {
@@ -260,6 +271,40 @@ TEST_F(BitmapExportTest, AFailedWriteKeepsTheOldFileAndItsPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
+// Tile widths that are no whole number of bytes, widths below 8 at 1 bit per pixel (no pixel
+// drawn), a height that moves row starts inside a byte, fewer columns than fit, and no columns
+// at all; each page ends inside the data. Read back with this test's own reader.
+TEST_F(BitmapExportTest, EveryTileWidthAndColumnSettingMatchesTheView) {
+  struct ColumnSetting {
+    uint8_t Auto;
+    uint8_t Desired;
+  };
+  const ColumnSetting settings[] = {{1, 1}, {0, 2}, {0, 0}};
+  const uint8_t modes[] = {1, 2, 4, 8, 16, 24};
+  const uint16_t widths[] = {3, 5, 7, 13};
+  for (size_t m = 0; m < std::size(modes); ++m) {
+    for (size_t w = 0; w < std::size(widths); ++w) {
+      // Every column setting meets every mode and every width.
+      const ColumnSetting& columns = settings[(m + w) % std::size(settings)];
+      ViewState.BppMode = modes[m];
+      ViewState.TileWidth = widths[w];
+      ViewState.TileHeight = 7;
+      ViewState.AutoAdjustColumns = columns.Auto;
+      ViewState.DesiredColumns = columns.Desired;
+      ViewState.ViewOffset = 5;
+      RecomputeGrid();
+      LoadDataBuffer(Pattern(5 + BytesPerPage() * 3 / 5, static_cast<uint32_t>(m * 8 + w)));
+      RenderPage(MainWindow);
+
+      const BmpPicture picture = ReadBmpPicture(PageBitmapBytes());
+
+      ASSERT_EQ(picture.Problem, "");
+      EXPECT_TRUE(MatchesTheView(AsReaderPicture(picture), 0))
+          << "mode " << +modes[m] << ", width " << widths[w] << ", columns " << +ViewState.Columns;
+    }
+  }
+}
+
 class ExportedPictureTest : public BitmapExportTest,
                             public ::testing::WithParamInterface<ViewCase> {
  protected:
@@ -281,13 +326,7 @@ TEST_P(ExportedPictureTest, ShowsThePixelsTheViewDraws) {
   const BmpPicture picture = ReadBmpPicture(file);
 
   ASSERT_EQ(picture.Problem, "");
-  ReaderPicture read{picture.Width, picture.Height, {}};
-  for (const Rgb& pixel : picture.Pixels) {
-    read.Rgb.insert(read.Rgb.end(),
-                    {static_cast<uint8_t>(pixel.Red), static_cast<uint8_t>(pixel.Green),
-                     static_cast<uint8_t>(pixel.Blue)});
-  }
-  EXPECT_TRUE(MatchesTheView(read, 0));
+  EXPECT_TRUE(MatchesTheView(AsReaderPicture(picture), 0));
 }
 
 TEST_P(ExportedPictureTest, PillowReadsThePixelsTheViewDraws) {

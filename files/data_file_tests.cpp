@@ -3,12 +3,15 @@
 #include "files/data_file.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/file_commands_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/unprivileged.h"
 #include "view/work_bitmap.h"
 
 namespace {
@@ -157,14 +161,34 @@ TEST_F(DataFileTest, ReopeningResetsTheOffsetAndKeepsTheViewSettings) {
 
 struct UnreadableCase {
   const char* Name;
-  const char* Kind;  // "missing", "folder" or "fifo"
+  const char* Kind;  // "missing", "folder", "fifo" or "socket"
 };
 
 void PrintTo(const UnreadableCase& unreadable, std::ostream* out) {
   *out << unreadable.Name;
 }
 
-class UnreadableTest : public DataFileTest, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableTest : public DataFileTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // A listening socket left bound at the path for the rest of the test.
+  void BindSocket(const std::string& path) {
+    socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket_, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(socket_, 1), 0);
+  }
+  void TearDown() override {
+    if (socket_ >= 0) {
+      close(socket_);
+    }
+    DataFileTest::TearDown();
+  }
+  int socket_ = -1;
+};
 
 // A FIFO with no writer would block a plain open forever; the test would hang, not fail.
 TEST_P(UnreadableTest, GivesErrorLoadingFileAndLeavesTheBufferEmpty) {
@@ -174,6 +198,8 @@ TEST_P(UnreadableTest, GivesErrorLoadingFileAndLeavesTheBufferEmpty) {
     std::filesystem::create_directory(path);
   } else if (kind == "fifo") {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  } else if (kind == "socket") {
+    ASSERT_NO_FATAL_FAILURE(BindSocket(path));
   }
   WriteFileBytes(File("loaded.bin"), Pattern(64));
   Open(File("loaded.bin"));
@@ -191,7 +217,8 @@ TEST_P(UnreadableTest, GivesErrorLoadingFileAndLeavesTheBufferEmpty) {
 INSTANTIATE_TEST_SUITE_P(Paths, UnreadableTest,
                          ::testing::Values(UnreadableCase{"Missing", "missing"},
                                            UnreadableCase{"Folder", "folder"},
-                                           UnreadableCase{"Fifo", "fifo"}));
+                                           UnreadableCase{"Fifo", "fifo"},
+                                           UnreadableCase{"Socket", "socket"}));
 
 TEST_F(DataFileTest, FailedFirstOpenLeavesTheMenuGrayed) {
   Open(File("missing.bin"));
@@ -358,6 +385,131 @@ TEST_F(DataFileTest, SaveIntoAMissingFolderFails) {
   SaveAs(File("no/such/folder.bin"));
 
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file"});
+}
+
+TEST_F(DataFileTest, AReadShorterThanTheLengthKeepsOnlyWhatWasRead) {
+  // A sysfs file reports a length of a whole page but reads as a few bytes.
+  const std::string path = "/sys/devices/system/cpu/online";
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    GTEST_SKIP() << "no " << path << " here";
+  }
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  if (bytes.empty() || bytes.size() >= static_cast<size_t>(status.st_size)) {
+    GTEST_SKIP() << path << " does not read short here";
+  }
+
+  Open(path);
+  SaveAs(File("copy.bin"));
+
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Loaded(), bytes);
+  EXPECT_EQ(ReadFileBytes(File("copy.bin")), bytes);
+}
+
+// /dev/stdout and /proc/self/fd/N name a pipe through a link that reads as no path at all.
+TEST_F(DataFileTest, SaveToAPipeReachedThroughItsDescriptorLinkWritesIntoIt) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::vector<uint8_t> bytes = Pattern(1000);  // fits the pipe's buffer
+  LoadDataBuffer(bytes);
+
+  SaveAs("/proc/self/fd/" + std::to_string(ends[1]));
+
+  close(ends[1]);
+  std::vector<uint8_t> received(2000);
+  const ssize_t got = read(ends[0], received.data(), received.size());
+  close(ends[0]);
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_GE(got, 0);
+  received.resize(static_cast<size_t>(got));
+  EXPECT_EQ(received, bytes);
+}
+
+TEST_F(DataFileTest, SaveThroughADanglingSymlinkCreatesTheFileItNames) {
+  std::filesystem::create_symlink("named.bin", File("link"));
+  std::filesystem::create_symlink("no/such/folder.bin", File("lost"));
+  LoadDataBuffer(Pattern(300));
+
+  SaveAs(File("link"));
+  SaveAs(File("lost"));
+
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file"});
+  EXPECT_TRUE(std::filesystem::is_symlink(File("link")));
+  EXPECT_EQ(ReadFileBytes(File("named.bin")), Pattern(300));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link", "lost", "named.bin"}));
+}
+
+struct RelativeCase {
+  const char* Name;
+  std::string Folder;  // "" or a folder within the test's folder
+  std::string FileName;
+};
+
+void PrintTo(const RelativeCase& relative, std::ostream* out) {
+  *out << relative.Name;
+}
+
+class RelativeNameTest : public DataFileTest, public ::testing::WithParamInterface<RelativeCase> {
+ protected:
+  void SetUp() override {
+    DataFileTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.Path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    DataFileTest::TearDown();
+  }
+  std::filesystem::path previous_;
+};
+
+TEST_P(RelativeNameTest, SaveReplacesTheNamedFileAndLeavesNothingElse) {
+  const RelativeCase& c = GetParam();
+  const std::string path = c.Folder.empty() ? c.FileName : c.Folder + "/" + c.FileName;
+  if (!c.Folder.empty()) {
+    std::filesystem::create_directory(File(c.Folder));
+  }
+  WriteFileBytes(File(path), {1, 2, 3});
+  LoadDataBuffer(Pattern(4000));
+
+  SaveAs(path);
+
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ReadFileBytes(File(path)), Pattern(4000));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{c.Folder.empty() ? c.FileName : c.Folder});
+  if (!c.Folder.empty()) {
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(File(c.Folder)),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RelativeNameTest,
+    ::testing::Values(RelativeCase{"Plain", "", "data.bin"},
+                      RelativeCase{"InAFolder", "sub", "data.bin"},
+                      // The longest name a folder holds: the temporary file's name must fit too.
+                      RelativeCase{"LongestName", "", std::string(255, 'n')}));
+
+TEST_F(DataFileTest, WithoutWritePermissionTheFileStaysAsItWas) {
+  const std::string target = File("read-only.bin");
+  WriteFileBytes(target, {5, 6, 7});
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  const std::string unreadable = File("unreadable.bin");
+  WriteFileBytes(unreadable, {8});
+  ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0);
+  LoadDataBuffer(Pattern(50));
+
+  RunWithoutRootPrivileges(folder_.Path(), [&] {
+    SaveAs(target);
+    Open(unreadable);
+
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error saving file", "Error loading file"}));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"read-only.bin", "unreadable.bin"}));
+  });
+
+  EXPECT_EQ(ReadFileBytes(target), (std::vector<uint8_t>{5, 6, 7}));
 }
 
 }  // namespace

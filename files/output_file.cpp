@@ -145,20 +145,19 @@ bool OpenOutputFile(const char* path, OutputFile* file) {
     return false;
   }
   file->TargetPath = path;
+  struct stat status {};
+  // A device or FIFO is written as the kernel reaches it: through /dev/stdout or
+  // /proc/self/fd/N a pipe is named by a link that reads as no path at all.
+  if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+    return !S_ISDIR(status.st_mode) && OpenInPlace(file);
+  }
   if (!FollowLinks(&file->TargetPath)) {
     return false;
   }
-  struct stat status {};
   if (stat(file->TargetPath.c_str(), &status) != 0) {
     return errno == ENOENT && OpenReplacement(file, nullptr);
   }
-  if (S_ISREG(status.st_mode)) {
-    return OpenReplacement(file, &status);
-  }
-  if (S_ISDIR(status.st_mode)) {
-    return false;
-  }
-  return OpenInPlace(file);
+  return S_ISREG(status.st_mode) && OpenReplacement(file, &status);
 }
 
 void WriteOutputFile(OutputFile* file, const uint8_t* bytes, size_t count) {

@@ -40,6 +40,7 @@ uint64_t ImageBytes(uint8_t mode) {
     // Mode 1 counts each line's own bytes, not the padding after them.
     return (PageWidth() + 7) / 8 * PageLines();
   }
+  // The others count the padded lines as written: 3 bytes a pixel in mode 24, not the data's 4.
   return LineBytes(mode) * PageLines();
 }
 
