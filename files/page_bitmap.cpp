@@ -40,7 +40,12 @@ uint64_t ImageBytes(uint8_t mode) {
     // Mode 1 counts each line's own bytes, not the padding after them.
     return (PageWidth() + 7) / 8 * PageLines();
   }
-  // The others count the padded lines as written: 3 bytes a pixel in mode 24, not the data's 4.
+  if (mode == 24) {
+    // Mode 24 keeps the size of the page's data, 4 bytes a pixel, though 3 are written;
+    // only the padding is added to that.
+    return (4 * PageWidth() + LineBytes(mode) - 3 * PageWidth()) * PageLines();
+  }
+  // The others count the padded lines as written.
   return LineBytes(mode) * PageLines();
 }
 

@@ -118,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Mode4Tile8x8", {4, 8, 8, 1, 1}, 4, 16, 118, 32, 150, 150},
         HeaderCase{"Mode8FullView", {8, 8, 8, 80, 60}, 8, 256, 1078, 307200, 308278, 308278},
         HeaderCase{"Mode16Tile8x8", {16, 8, 8, 1, 1}, 16, 0, 54, 128, 182, 182},
-        // The 3 bytes a pixel actually written, not the data's 4.
-        HeaderCase{"Mode24Tile8x8", {24, 8, 8, 1, 1}, 24, 0, 54, 192, 246, 246},
+        // The data's 4 bytes a pixel, though 3 are written.
+        HeaderCase{"Mode24Tile8x8", {24, 8, 8, 1, 1}, 24, 0, 54, 256, 246, 246},
         HeaderCase{"ColumnsZero", {8, 8, 8, 0, 1}, 8, 256, 1078, 0, 1078, 1078},
         // Lines padded to 4 bytes, the padding counted.
         HeaderCase{"Mode8Width9", {8, 9, 1, 1, 1}, 8, 256, 1078, 12, 1090, 1090},
         HeaderCase{"Mode8Width9TwoLines", {8, 9, 2, 1, 1}, 8, 256, 1078, 24, 1102, 1102},
-        HeaderCase{"Mode24Width5", {24, 5, 2, 1, 1}, 24, 0, 54, 32, 86, 86},
+        HeaderCase{"Mode24Width5", {24, 5, 2, 1, 1}, 24, 0, 54, 42, 86, 86},
         HeaderCase{"Mode16Width3", {16, 3, 3, 1, 1}, 16, 0, 54, 24, 78, 78},
         HeaderCase{"Mode1Width12", {1, 12, 3, 1, 1}, 1, 2, 62, 6, 74, 74},
         HeaderCase{"Mode2Width6", {2, 6, 2, 1, 1}, 4, 4, 70, 8, 78, 78},
