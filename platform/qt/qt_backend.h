@@ -40,6 +40,10 @@ const WindowClass* FindWindowClass(const char* className);
 QtMainWindow* LiveWindow(WindowHandle window);
 // The widget that owns dialogs and message boxes of the handle's window, or null.
 QWidget* OwnerWidget(WindowHandle window);
+// Called when a modal window owned by the handle's window has ended: the owner takes the
+// keyboard again, as on Windows. Window managers do this themselves; without one, the
+// keyboard would be left with no window at all.
+void ActivateOwnerAfterModal(WindowHandle window);
 
 // Appends to the program's message queue (PlatformPostMessage does the same).
 void QueueMessage(const Message& message);

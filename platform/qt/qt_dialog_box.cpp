@@ -225,6 +225,7 @@ intptr_t PlatformDialogBox(InstanceHandle, const char* templateName, WindowHandl
   }
   if (!handle.Ended) {
     dialog.exec();
+    ActivateOwnerAfterModal(owner);
   }
   return handle.Result;
 }

@@ -58,7 +58,9 @@ bool RunFileDialog(FileDialog* record, bool save) {
   EnsureApplication();
   QFileDialog dialog(OwnerWidget(record->Owner));
   Configure(&dialog, *record, save);
-  if (dialog.exec() != QDialog::Accepted) {
+  const int answer = dialog.exec();
+  ActivateOwnerAfterModal(record->Owner);
+  if (answer != QDialog::Accepted) {
     return false;
   }
   const QStringList chosen = dialog.selectedFiles();

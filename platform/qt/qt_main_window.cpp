@@ -24,6 +24,11 @@ bool PlatformReportsKeycodes() {
   return name == QLatin1String("xcb") || name == QLatin1String("wayland");
 }
 
+// Under xcb, Qt reports a wheel turned with Alt held as a sideways turn, and the other way round.
+bool PlatformTransposesAltWheel() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 }  // namespace
 
 QtMainWindow::QtMainWindow(WindowHandle handle, const WindowClass& windowClass)
@@ -81,6 +86,12 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // False for presses Qt should go on with (Alt and the menu mnemonics).
 bool QtMainWindow::PostKey(const QKeyEvent& event) {
+  // Alt+F4 is the default handling's, as the close box is: it also works where no window
+  // manager takes the key for itself.
+  if (event.key() == Qt::Key_F4 && event.modifiers().testFlag(Qt::AltModifier)) {
+    Post(WM_CLOSE, 0, 0);
+    return true;
+  }
   const uint32_t code = VirtualKeyForPress(event.key(), event.modifiers(), event.nativeScanCode(),
                                            PlatformReportsKeycodes());
   if (code == 0) {
@@ -95,8 +106,10 @@ bool QtMainWindow::PostKey(const QKeyEvent& event) {
 void QtMainWindow::PostWheel(const QWheelEvent& event) {
   const QPoint screen = event.globalPosition().toPoint();
   WheelParameters parameters{};
-  if (WheelMessageFor(event.angleDelta().y(), event.buttons(), event.modifiers(), screen.x(),
-                      screen.y(), &parameters)) {
+  const int turn =
+      VerticalTurn(event.angleDelta(), event.modifiers(), PlatformTransposesAltWheel());
+  if (WheelMessageFor(turn, event.buttons(), event.modifiers(), screen.x(), screen.y(),
+                      &parameters)) {
     Post(WM_MOUSEWHEEL, parameters.WParam, parameters.LParam);
   }
 }

@@ -32,4 +32,5 @@ void PlatformMessageBox(WindowHandle owner, const char* text, const char* captio
                   OwnerWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.exec();
+  ActivateOwnerAfterModal(owner);
 }

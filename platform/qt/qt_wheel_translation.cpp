@@ -50,3 +50,10 @@ bool WheelMessageFor(int verticalDelta, Qt::MouseButtons buttons, Qt::KeyboardMo
       static_cast<intptr_t>(MakeLong(PackSigned16(screenX), PackSigned16(screenY)));
   return true;
 }
+
+int VerticalTurn(QPoint angleDelta, Qt::KeyboardModifiers modifiers, bool altTransposes) {
+  if (altTransposes && modifiers.testFlag(Qt::AltModifier)) {
+    return angleDelta.x();
+  }
+  return angleDelta.y();
+}

@@ -55,6 +55,20 @@ QWidget* OwnerWidget(WindowHandle window) {
   return LiveWindow(window);
 }
 
+void ActivateOwnerAfterModal(WindowHandle window) {
+  // A Wayland compositor always hands the keyboard back itself, and refuses such requests.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return;
+  }
+  QtMainWindow* widget = LiveWindow(window);
+  // Another modal window still open keeps the keyboard; a minimized owner stays so.
+  if (widget == nullptr || !widget->isVisible() || widget->isMinimized() ||
+      QApplication::activeModalWidget() != nullptr) {
+    return;
+  }
+  widget->activateWindow();
+}
+
 int PlatformSystemMetric(SystemMetric metric) {
   switch (metric) {
     case SystemMetric::FrameWidth:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
 #include "platform/window_messages.h"
 
 namespace {
@@ -65,5 +67,40 @@ TEST(WheelTranslation, SendsNothingWithoutAVerticalDelta) {
   EXPECT_EQ(parameters.WParam, 12u);
   EXPECT_EQ(parameters.LParam, 34);
 }
+
+struct TurnCase {
+  const char* Name;
+  QPoint AngleDelta;
+  Qt::KeyboardModifiers Modifiers;
+  bool AltTransposes;
+  int Vertical;
+};
+
+void PrintTo(const TurnCase& turn, std::ostream* out) {
+  *out << turn.Name;
+}
+
+const TurnCase kTurns[] = {
+    {"Forward", {0, 120}, Qt::NoModifier, false, 120},
+    {"Horizontal", {120, 0}, Qt::NoModifier, false, 0},
+    {"AltForward", {0, 120}, Qt::AltModifier, false, 120},
+    {"CtrlBackWhereAltTransposes", {0, -120}, Qt::ControlModifier, true, -120},
+    {"HorizontalWhereAltTransposes", {120, 0}, Qt::NoModifier, true, 0},
+    // X11: Qt reports a turn made with Alt held on the other axis.
+    {"AltForwardReportedAsHorizontal", {120, 0}, Qt::AltModifier, true, 120},
+    {"AltBackReportedAsHorizontal", {-120, 0}, Qt::AltModifier | Qt::ShiftModifier, true, -120},
+    {"AltHorizontalReportedAsVertical", {0, 120}, Qt::AltModifier, true, 0},
+};
+
+class WheelTurnTest : public ::testing::TestWithParam<TurnCase> {};
+
+// The wheel's own turn, as Windows reports it whatever keys are held; a sideways one is none.
+TEST_P(WheelTurnTest, IsTheVerticalTurnOfTheWheel) {
+  const TurnCase& turn = GetParam();
+  EXPECT_EQ(VerticalTurn(turn.AngleDelta, turn.Modifiers, turn.AltTransposes), turn.Vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, WheelTurnTest, ::testing::ValuesIn(kTurns),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -230,9 +230,21 @@ TEST_F(QtWindowTest, TheWindowCarriesTheProgramIcon) {
   EXPECT_FALSE(widget_->windowIcon().isNull());
 }
 
-// The close box asks; the default handling destroys the window, which hears WM_DESTROY.
-TEST_F(QtWindowTest, CloseBoxSendsCloseAndTheDefaultHandlingDestroys) {
-  widget_->close();
+struct CloseCase {
+  const char* Name;
+  void (*Close)(QMainWindow* widget);
+};
+
+void PrintTo(const CloseCase& close, std::ostream* out) {
+  *out << close.Name;
+}
+
+class QtWindowCloseTest : public QtWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// The close box and Alt+F4 ask; the default handling destroys the window, which hears
+// WM_DESTROY. Alt+F4 works without a window manager that binds it, as on Windows.
+TEST_P(QtWindowCloseTest, SendsCloseAndTheDefaultHandlingDestroys) {
+  GetParam().Close(widget_);
   ASSERT_TRUE(qttest::DispatchQueued());
   ASSERT_EQ(Recorded().size(), 2u);
   EXPECT_EQ(Recorded()[0].Id, WM_CLOSE);
@@ -244,6 +256,16 @@ TEST_F(QtWindowTest, CloseBoxSendsCloseAndTheDefaultHandlingDestroys) {
   ASSERT_TRUE(qttest::DispatchQueued());
   EXPECT_TRUE(Recorded().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Closes, QtWindowCloseTest,
+                         ::testing::Values(CloseCase{"CloseBox",
+                                                     [](QMainWindow* widget) { widget->close(); }},
+                                           CloseCase{"AltF4",
+                                                     [](QMainWindow* widget) {
+                                                       qttest::PressKey(widget, Qt::Key_F4,
+                                                                        Qt::AltModifier);
+                                                     }}),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(QtWindowTest, QuitEndsTheLoopWithItsCode) {
   PlatformPostMessage(window_, WM_COMMAND, kCommandOpen, 0);
