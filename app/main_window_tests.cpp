@@ -51,6 +51,56 @@ TEST_F(MainWindowTest, CommandsOutsideTheTableDoNothing) {
   EXPECT_TRUE(scripted::MainWindowExists());
 }
 
+// The packed wheel message: key state and signed delta in the first parameter, the signed
+// screen position in the second, as the platform sends it for a window left of and above
+// the primary screen.
+TEST_F(MainWindowTest, WheelMessagesAreUnpackedForTheWheelHandler) {
+  scripted::SetClientPlacement(-700, -500, 640, 480);
+  ViewState = {8, 8, 8, 80, 1, 1, 10000, 60};  // a tile is 64 bytes, a row 5120
+  auto position = [](int16_t x, int16_t y) {
+    return static_cast<intptr_t>(
+        static_cast<int32_t>(MakeLong(static_cast<uint16_t>(x), static_cast<uint16_t>(y))));
+  };
+  auto keyAndDelta = [](uint16_t keyState, int16_t delta) {
+    return uintptr_t{MakeLong(keyState, static_cast<uint16_t>(delta))};
+  };
+  struct Turn {
+    uintptr_t WParam;
+    intptr_t LParam;
+    uint32_t Offset;  // after the turn
+  };
+  const Turn turns[] = {
+      {keyAndDelta(0, 120), position(-400, -300), 10000 - 5120},
+      {keyAndDelta(MK_CONTROL, 120), position(-60, -20), 10000 - 5120 - 64},
+      {keyAndDelta(MK_SHIFT, 240), position(-700, -500), 10000 - 5120 - 64 - 1},
+      // Toward the end, with no data, the view stays; outside the view nothing happens.
+      {keyAndDelta(MK_SHIFT, -120), position(-400, -300), 10000 - 5120 - 64 - 1},
+      {keyAndDelta(0, 120), position(-59, -300), 10000 - 5120 - 64 - 1},
+      {keyAndDelta(0, 120), position(-400, -19), 10000 - 5120 - 64 - 1},
+  };
+  int presents = 0;
+  for (const Turn& turn : turns) {
+    const int before = scripted::PresentCount();
+    EXPECT_EQ(MainWindowProc(MainWindow, WM_MOUSEWHEEL, turn.WParam, turn.LParam), 0);
+    EXPECT_EQ(ViewState.ViewOffset, turn.Offset) << std::hex << turn.WParam << " " << turn.LParam;
+    presents += scripted::PresentCount() - before;
+  }
+  EXPECT_EQ(presents, 4);
+}
+
+TEST_F(MainWindowTest, KeyDownGoesToTheKeyTableAndAnswersZero) {
+  ViewState.ViewOffset = 5;
+  const size_t titles = scripted::Titles().size();
+
+  EXPECT_EQ(MainWindowProc(MainWindow, WM_KEYDOWN, VK_ADD, 0x004E0001), 0);
+  EXPECT_EQ(ViewState.ViewOffset, 6u);
+  EXPECT_EQ(scripted::Titles().size(), titles + 1);
+  // A key without a command is answered the same way and does nothing.
+  EXPECT_EQ(MainWindowProc(MainWindow, WM_KEYDOWN, VK_OEM_PLUS, 0), 0);
+  EXPECT_EQ(ViewState.ViewOffset, 6u);
+  EXPECT_EQ(scripted::Titles().size(), titles + 1);
+}
+
 TEST_F(MainWindowTest, MoveSizePaintAndMinMaxNeitherDrawNorRecompute) {
   ViewState.Rows = 7;
   for (uint32_t message : {WM_MOVE, WM_SIZE, WM_PAINT, WM_GETMINMAXINFO}) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "files/data_buffer.h"
+#include "files/file_dialogs.h"
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/support/temp_folder.h"
@@ -117,6 +119,76 @@ TEST_F(StartUpTest, FirstStartShowsTitleBlackViewAndOnlyFourItemsEnabled) {
   EXPECT_EQ(WorkBitmap->h, 480);
   ASSERT_NE(ScratchPad, nullptr);
   EXPECT_EQ(ProgramInstance, PlatformProgramInstance());
+}
+
+// Settings are read before the window exists, and the library is bound to the window only
+// once it is shown.
+TEST_F(StartUpTest, StepsRunInOrderForTheProgramsClassAndWindow) {
+  constexpr int kShowState = 7;  // handed on as it came, whatever it is
+  ASSERT_TRUE(StartUp(PlatformProgramInstance(), kShowState));
+
+  EXPECT_EQ(
+      scripted::SetUpCalls(),
+      (std::vector<std::string>{"RegisterClass", "ModulePath", "CreateMainWindow", "ShowWindow",
+                                "UpdateWindow", "UseWindowForGraphics", "SetGraphicsMode 640x480",
+                                "SetDisplaySwitchMode 3", "InstallTimer", "InstallMouse"}));
+  const scripted::WindowClassRecord& windowClass = scripted::RegisteredClass();
+  EXPECT_EQ(windowClass.ClassName, "Tessarine");
+  EXPECT_EQ(windowClass.Procedure, MainWindowProc);
+  EXPECT_EQ(windowClass.IconId, 101);
+  EXPECT_EQ(windowClass.MenuId, 102);
+  EXPECT_TRUE(windowClass.BlackBackground);
+  EXPECT_TRUE(windowClass.RedrawOnResize);
+  // The scripted frame is 4 pixels, the menu bar 20 and the caption 24: the client area is
+  // the 640 x 480 view.
+  const scripted::MainWindowRecord& window = scripted::CreatedWindow();
+  EXPECT_EQ(window.ClassName, "Tessarine");
+  EXPECT_EQ(window.Title, "Tessarine");
+  EXPECT_EQ(window.OuterWidth, 640 + 2 * 4);
+  EXPECT_EQ(window.OuterHeight, 480 + 2 * 4 + 20 + 24);
+  EXPECT_EQ(window.ShowState, kShowState);
+  EXPECT_TRUE(window.Updated);
+}
+
+// Each record is cleared, then given its owner, filter list, empty 256-character name
+// buffer, initial folder and the one flag.
+TEST_F(StartUpTest, PreparesTheThreeFileDialogRecords) {
+  ASSERT_TRUE(StartUp(PlatformProgramInstance(), SW_SHOWNORMAL));
+
+  struct Expected {
+    const FileDialog* Dialog;
+    std::vector<std::string> Filter;
+    const char* InitialFolder;
+  };
+  const Expected records[] = {
+      {&TileFileDialog, {"All Files (*.*)", "*.*"}, TileInitialFolder},
+      {&PaletteFileDialog,
+       {"Palette Files (*.act)", "*.act", "All Files (*.*)", "*.*"},
+       PaletteInitialFolder},
+      {&BitmapFileDialog,
+       {"Bitmap Files (*.bmp)", "*.bmp", "All Files (*.*)", "*.*"},
+       BitmapInitialFolder},
+  };
+  for (const Expected& record : records) {
+    const FileDialog& dialog = *record.Dialog;
+    SCOPED_TRACE(record.Filter[0]);
+    EXPECT_EQ(dialog.StructSize, 76u);
+    EXPECT_EQ(dialog.Owner, MainWindow);
+    ASSERT_NE(dialog.Filter, nullptr);
+    std::vector<std::string> filter;
+    for (const char* entry = dialog.Filter; *entry != '\0'; entry += filter.back().size() + 1) {
+      filter.emplace_back(entry);
+    }
+    EXPECT_EQ(filter, record.Filter);
+    ASSERT_NE(dialog.FileName, nullptr);
+    EXPECT_EQ(dialog.FileName[0], '\0');
+    EXPECT_EQ(dialog.MaxFile, 256);
+    EXPECT_EQ(dialog.InitialDir, record.InitialFolder);
+    EXPECT_EQ(dialog.Flags, OFN_HIDEREADONLY);
+    EXPECT_EQ(dialog.FileOffset, 0);
+  }
+  EXPECT_NE(TileFileDialog.FileName, PaletteFileDialog.FileName);
+  EXPECT_NE(PaletteFileDialog.FileName, BitmapFileDialog.FileName);
 }
 
 TEST_F(StartUpTest, SettingsAreWrittenOnceAfterTheLoop) {

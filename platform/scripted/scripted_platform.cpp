@@ -43,6 +43,9 @@ struct ScriptedState {
   // Tests point this into their own folder; the default names no folder that exists.
   std::string ModulePath = "/nonexistent/tessarine/tessarine";
   int32_t ClientX = 100, ClientY = 80, ClientWidth = 640, ClientHeight = 480;
+  scripted::WindowClassRecord Class = {};
+  scripted::MainWindowRecord Created = {"", "", 0, 0, -1, false};
+  std::vector<std::string> SetUpCalls;
   std::vector<scripted::MessageBoxRecord> Boxes;
   std::vector<scripted::FileDialogRecord> FileDialogs;
   std::vector<scripted::DialogBoxRecord> Dialogs;
@@ -78,8 +81,8 @@ void LoadMenuStates(int menuId) {
 }
 
 bool AnswerFileDialog(FileDialog* dialog, bool save) {
-  State.FileDialogs.push_back(
-      {save, dialog, dialog->InitialDir ? dialog->InitialDir : "", dialog->FileName});
+  State.FileDialogs.push_back({save, dialog, dialog->InitialDir ? dialog->InitialDir : "",
+                               dialog->FileName ? dialog->FileName : ""});
   if (State.FileAnswers.empty() || !State.FileAnswers.front()) {
     if (!State.FileAnswers.empty()) {
       State.FileAnswers.pop_front();
@@ -135,6 +138,15 @@ void SetClientPlacement(int32_t screenX, int32_t screenY, int32_t width, int32_t
   State.ClientHeight = height;
 }
 
+const WindowClassRecord& RegisteredClass() {
+  return State.Class;
+}
+const MainWindowRecord& CreatedWindow() {
+  return State.Created;
+}
+const std::vector<std::string>& SetUpCalls() {
+  return State.SetUpCalls;
+}
 const std::vector<MessageBoxRecord>& MessageBoxes() {
   return State.Boxes;
 }
@@ -180,10 +192,17 @@ InstanceHandle PlatformProgramInstance() {
 }
 
 bool PlatformRegisterWindowClass(const WindowClass& windowClass) {
+  State.SetUpCalls.push_back("RegisterClass");
   if (Fails(FailStep::RegisterClass)) {
     return false;
   }
   State.ClassRegistered = true;
+  State.Class = {windowClass.ClassName ? windowClass.ClassName : "",
+                 windowClass.Procedure,
+                 windowClass.IconId,
+                 windowClass.MenuId,
+                 windowClass.BlackBackground,
+                 windowClass.RedrawOnResize};
   State.Procedure = windowClass.Procedure;
   State.MenuId = windowClass.MenuId;
   return true;
@@ -202,21 +221,29 @@ int PlatformSystemMetric(SystemMetric metric) {
   return 0;
 }
 
-WindowHandle PlatformCreateMainWindow(const char* /*className*/, const char* title,
-                                      int /*outerWidth*/, int /*outerHeight*/) {
+WindowHandle PlatformCreateMainWindow(const char* className, const char* title, int outerWidth,
+                                      int outerHeight) {
+  State.SetUpCalls.push_back("CreateMainWindow");
   if (Fails(FailStep::CreateWindow) || !State.ClassRegistered) {
     return nullptr;
   }
   State.WindowExists = true;
   State.WindowEverCreated = true;
+  State.Created = {
+      className ? className : "", title ? title : "", outerWidth, outerHeight, -1, false};
   State.Titles.push_back(title);
   LoadMenuStates(State.MenuId);
   return &State.Window;
 }
 
-void PlatformShowWindow(WindowHandle, int) {}
+void PlatformShowWindow(WindowHandle, int showState) {
+  State.SetUpCalls.push_back("ShowWindow");
+  State.Created.ShowState = showState;
+}
 
 void PlatformUpdateWindow(WindowHandle window) {
+  State.SetUpCalls.push_back("UpdateWindow");
+  State.Created.Updated = true;
   if (State.WindowExists && State.Procedure != nullptr) {
     State.Procedure(window, WM_PAINT, 0, 0);
   }
@@ -346,12 +373,17 @@ void PlatformEndDialog(DialogHandle dialog, intptr_t result) {
 }
 
 std::string PlatformModulePath() {
+  State.SetUpCalls.push_back("ModulePath");
   return State.ModulePath;
 }
 
-void PlatformUseWindowForGraphics(WindowHandle) {}
+void PlatformUseWindowForGraphics(WindowHandle) {
+  State.SetUpCalls.push_back("UseWindowForGraphics");
+}
 
 int PlatformSetGraphicsMode(int width, int height) {
+  State.SetUpCalls.push_back("SetGraphicsMode " + std::to_string(width) + "x" +
+                             std::to_string(height));
   if (Fails(FailStep::GraphicsMode)) {
     return -1;
   }
@@ -361,11 +393,13 @@ int PlatformSetGraphicsMode(int width, int height) {
   return screen == nullptr ? -1 : 0;
 }
 
-int PlatformSetDisplaySwitchMode(int) {
+int PlatformSetDisplaySwitchMode(int mode) {
+  State.SetUpCalls.push_back("SetDisplaySwitchMode " + std::to_string(mode));
   return Fails(FailStep::DisplaySwitch) ? -1 : 0;
 }
 
 int PlatformInstallTimer() {
+  State.SetUpCalls.push_back("InstallTimer");
   if (Fails(FailStep::Timer)) {
     return -1;
   }
@@ -374,6 +408,7 @@ int PlatformInstallTimer() {
 }
 
 int PlatformInstallMouse() {
+  State.SetUpCalls.push_back("InstallMouse");
   if (Fails(FailStep::Mouse)) {
     return -1;
   }

@@ -35,6 +35,25 @@ struct DialogBoxRecord {
   std::vector<intptr_t> Answers;  // the procedure's answer to each message sent
 };
 
+// The class start-up registered and the main window it created.
+struct WindowClassRecord {
+  std::string ClassName;
+  WindowProc Procedure;
+  int IconId;
+  int MenuId;
+  bool BlackBackground;
+  bool RedrawOnResize;
+};
+
+struct MainWindowRecord {
+  std::string ClassName;
+  std::string Title;  // at creation
+  int OuterWidth;
+  int OuterHeight;
+  int ShowState;  // -1 until shown
+  bool Updated;
+};
+
 // Back to a fresh platform: no class, no window, empty queues and records, nothing failing.
 void Reset();
 void FailAt(FailStep step);
@@ -55,6 +74,13 @@ void SetModulePath(const std::string& path);
 // Where the client area's top-left corner lies on the screen, and its size.
 void SetClientPlacement(int32_t screenX, int32_t screenY, int32_t width, int32_t height);
 
+const WindowClassRecord& RegisteredClass();
+const MainWindowRecord& CreatedWindow();
+// The window and graphics set-up roles in the order they were asked for: "RegisterClass",
+// "ModulePath", "CreateMainWindow", "ShowWindow", "UpdateWindow", "UseWindowForGraphics",
+// "SetGraphicsMode <width>x<height>", "SetDisplaySwitchMode <mode>", "InstallTimer",
+// "InstallMouse".
+const std::vector<std::string>& SetUpCalls();
 const std::vector<MessageBoxRecord>& MessageBoxes();
 const std::vector<FileDialogRecord>& FileDialogs();
 const std::vector<DialogBoxRecord>& DialogBoxes();
