@@ -174,7 +174,10 @@ std::string ChosenFolder(const FileDialog& dialog) {
   }
   const size_t length = strnlen(dialog.FileName, static_cast<size_t>(dialog.MaxFile));
   const size_t folder = std::min<size_t>({dialog.FileOffset, length, kFolderTextCapacity - 1});
-  return std::string(dialog.FileName, folder);
+  const std::string text(dialog.FileName, folder);
+  // A line break cannot be stored in a key's value: written, it would end the line and set
+  // whatever key followed it. Such a folder is not remembered.
+  return text.find_first_of("\r\n") == std::string::npos ? text : std::string();
 }
 
 void WriteNumber(CSimpleIniA* ini, const char* key, unsigned value) {

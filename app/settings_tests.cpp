@@ -365,6 +365,16 @@ TEST_F(SettingsTest, EachRecordGivesItsOwnFolderAndARootFileGivesTheRoot) {
   EXPECT_EQ(Lines(SettingsText()), expected);
 }
 
+// A folder whose name holds a line break would end the key's line and set the next key.
+TEST_F(SettingsTest, AFolderWithALineBreakIsNotRemembered) {
+  ChooseThrough(&TileFileDialog, folder_.File("x\nDefaultBPPMode=16\n/bank.bin"));
+  ChooseThrough(&BitmapFileDialog, folder_.File("page.bmp"));
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(Lines(SettingsText()), NineKeys("", "", folder_.Path() + "/", kDefaults));
+}
+
 TEST_F(SettingsTest, ValuesComeBackAtTheNextStart) {
   WriteSettingsFile("");
   ChooseThrough(&PaletteFileDialog, folder_.File("palettes/grey.act"));
