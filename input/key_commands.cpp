@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "files/data_buffer.h"
+#include "input/offset_steps.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
 
@@ -21,23 +22,11 @@ constexpr uint16_t kMinKeyTileWidth = 8;
 constexpr uint16_t kMinKeyTileHeight = 1;
 constexpr uint8_t kMaxColumnCount = UINT8_MAX;
 
-// Backward moves stop at 0 rather than wrap.
-uint32_t Back(uint32_t offset, uint32_t step) {
-  return offset >= step ? offset - step : 0;
-}
-
-// Forward moves have no bound inside the data, but stop at the last 32-bit position instead
-// of wrapping round to the start.
-uint32_t Forward(uint32_t offset, uint32_t step) {
-  const uint64_t sum = uint64_t{offset} + step;
-  return sum > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sum);
-}
-
 void PageUp() {
-  ViewState.ViewOffset = Back(ViewState.ViewOffset, BytesPerPage());
+  ViewState.ViewOffset = OffsetBack(ViewState.ViewOffset, BytesPerPage());
 }
 void PageDown() {
-  ViewState.ViewOffset = Forward(ViewState.ViewOffset, BytesPerPage());
+  ViewState.ViewOffset = OffsetForward(ViewState.ViewOffset, BytesPerPage());
 }
 // The start of the last full page; a file shorter than a page leaves the view where it is.
 void LastPage() {
@@ -50,22 +39,22 @@ void FirstPage() {
   ViewState.ViewOffset = 0;
 }
 void TileBack() {
-  ViewState.ViewOffset = Back(ViewState.ViewOffset, BytesPerTile());
+  ViewState.ViewOffset = OffsetBack(ViewState.ViewOffset, BytesPerTile());
 }
 void RowBack() {
-  ViewState.ViewOffset = Back(ViewState.ViewOffset, BytesPerRow());
+  ViewState.ViewOffset = OffsetBack(ViewState.ViewOffset, BytesPerRow());
 }
 void TileOn() {
-  ViewState.ViewOffset = Forward(ViewState.ViewOffset, BytesPerTile());
+  ViewState.ViewOffset = OffsetForward(ViewState.ViewOffset, BytesPerTile());
 }
 void RowOn() {
-  ViewState.ViewOffset = Forward(ViewState.ViewOffset, BytesPerRow());
+  ViewState.ViewOffset = OffsetForward(ViewState.ViewOffset, BytesPerRow());
 }
 void ByteOn() {
-  ViewState.ViewOffset = Forward(ViewState.ViewOffset, 1);
+  ViewState.ViewOffset = OffsetForward(ViewState.ViewOffset, 1);
 }
 void ByteBack() {
-  ViewState.ViewOffset = Back(ViewState.ViewOffset, 1);
+  ViewState.ViewOffset = OffsetBack(ViewState.ViewOffset, 1);
 }
 
 void OneBitPerPixel() {

@@ -3,6 +3,7 @@
 #include "input/wheel_scroll.h"
 
 #include "files/data_buffer.h"
+#include "input/offset_steps.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
 
@@ -30,16 +31,20 @@ WheelStep StepForKeyState(uint16_t keyState) {
   return WheelStep::Row;
 }
 
-void TowardStart(WheelStep kind) {
-  uint32_t& offset = ViewState.ViewOffset;
-  if (kind == WheelStep::Byte) {
-    if (offset > 0) {
-      --offset;
-    }
-    return;
+uint32_t StepBytes(WheelStep kind) {
+  switch (kind) {
+    case WheelStep::Tile:
+      return BytesPerTile();
+    case WheelStep::Byte:
+      return 1;
+    case WheelStep::Row:
+      break;
   }
-  const uint32_t step = kind == WheelStep::Tile ? BytesPerTile() : BytesPerRow();
-  offset = offset >= step ? offset - step : 0;
+  return BytesPerRow();
+}
+
+void TowardStart(WheelStep kind) {
+  ViewState.ViewOffset = OffsetBack(ViewState.ViewOffset, StepBytes(kind));
 }
 
 // The sums are formed in 64 bits, so an offset the keys moved near the 32-bit limit compares
@@ -54,7 +59,7 @@ void TowardEnd(WheelStep kind) {
     }
     return;
   }
-  const uint32_t step = kind == WheelStep::Tile ? BytesPerTile() : BytesPerRow();
+  const uint32_t step = StepBytes(kind);
   if (offset + uint64_t{step} + page < size) {
     offset += step;
   } else if (size >= page) {
