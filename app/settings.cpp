@@ -59,14 +59,16 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
   if (file == nullptr) {
     return false;
   }
-  std::unique_ptr<char[]> bytes(length < SIZE_MAX ? new (std::nothrow) char[length + 1] : nullptr);
+  std::unique_ptr<uint8_t[]> bytes(length < SIZE_MAX ? new (std::nothrow) uint8_t[length + 1]
+                                                     : nullptr);
   if (bytes == nullptr) {
     std::fclose(file);
     return false;
   }
-  const size_t got = std::fread(bytes.get(), 1, static_cast<size_t>(length), file);
+  const size_t got = ReadInputBytes(file, bytes.get(), static_cast<size_t>(length));
   std::fclose(file);
-  text->assign(bytes.get(), strnlen(bytes.get(), got));
+  const char* characters = reinterpret_cast<const char*>(bytes.get());
+  text->assign(characters, strnlen(characters, got));
   return true;
 }
 

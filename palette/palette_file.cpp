@@ -42,7 +42,7 @@ void LoadPaletteFile(WindowHandle window) {
   // Read whole before any entry changes: a file that shrank since its length was taken
   // leaves the palette as it was rather than half replaced.
   uint8_t bytes[kPaletteFileBytes];
-  if (std::fread(bytes, 1, sizeof(bytes), file) == sizeof(bytes)) {
+  if (ReadInputBytes(file, bytes, sizeof(bytes)) == sizeof(bytes)) {
     TakeColours(bytes);
   }
   RenderPage(window);
