@@ -23,13 +23,17 @@ PlatformInstance Instance;
 // Never shrinks: handles stay valid after their window is gone.
 std::deque<PlatformWindow> Windows;
 
-// Qt's sizes leave out the desktop's frame and caption, so only the menu bar counts.
+// Qt's sizes leave out the desktop's frame and caption, so only the menu bar counts. Measured
+// once: start-up asks for it both to size the window and to find the client area in that size.
 int MenuBarHeight() {
-  EnsureApplication();
-  QMenuBar probe;
-  probe.setNativeMenuBar(false);
-  probe.addMenu(QStringLiteral("&File"));
-  return probe.sizeHint().height();
+  static const int height = [] {
+    EnsureApplication();
+    QMenuBar probe;
+    probe.setNativeMenuBar(false);
+    probe.addMenu(QStringLiteral("&File"));
+    return probe.sizeHint().height();
+  }();
+  return height;
 }
 
 // Sizes the window so that its view has exactly the given client size below the menu bar.
