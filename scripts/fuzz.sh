@@ -10,6 +10,6 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DTESSARINE_FUZZ=ON -DTESSARINE_SANITIZE=ON -DTESSARINE_TESTS=OFF >/dev/null
 cmake --build "$build" --target settings_fuzz import_check_fuzz -j "$(nproc)"
 
-"$build/bench/settings_fuzz" -seed=1 -runs="$runs" -max_len=4096
-"$build/bench/import_check_fuzz" -seed=1 -runs="$runs" -max_len=256 -use_value_profile=1
+"$build/bench/fuzz/settings_fuzz" -seed=1 -runs="$runs" -max_len=4096
+"$build/bench/fuzz/import_check_fuzz" -seed=1 -runs="$runs" -max_len=256 -use_value_profile=1
 echo "fuzz: 2 passed, 0 failed"

@@ -10,6 +10,8 @@ packages=(
   libsimpleini-dev
   libgtest-dev googletest
   python3 python3-pil imagemagick
+  libbenchmark-dev
+  xvfb xauth xdotool
 )
 
 missing=()
