@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the program's icon (resources/icon101.ico) and About picture
-(resources/about103.bmp): a 4x4 grid of coloured tiles, each striped like a few bytes
+"""Writes the program's icon (resources/icon101.ico), its desktop icons
+(resources/desktop/tessarine-<size>.png) and About picture (resources/about103.bmp): a 4x4 grid of coloured tiles, each striped like a few bytes
 of raw data seen as pixels. The outputs are committed; the build only embeds them.
 
 Run from anywhere: python3 scripts/make_resources.py
@@ -8,6 +8,7 @@ Run from anywhere: python3 scripts/make_resources.py
 
 import os
 import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -115,6 +116,24 @@ def bitmap_file(size):
     return header + info + bytes(pixels)
 
 
+def png_file(size):
+    """The icon's motif as an RGBA PNG for the desktop, transparent around the grid."""
+    picture = tile_grid(size, 1, 2)
+    raw = bytearray()
+    for row in picture:
+        raw.append(0)  # no filter
+        for colour in row:
+            raw += bytes((0, 0, 0, 0)) if colour is None else bytes(colour) + b'\xff'
+
+    def chunk(kind, body):
+        return (struct.pack('>I', len(body)) + kind + body +
+                struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+            chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+
 def write(name, data):
     path = os.path.join(ROOT, 'resources', name)
     with open(path, 'wb') as out:
@@ -125,3 +144,5 @@ def write(name, data):
 if __name__ == '__main__':
     write('icon101.ico', icon_file([32, 48]))
     write('about103.bmp', bitmap_file(96))
+    for size in (32, 48, 128):
+        write(f'desktop/tessarine-{size}.png', png_file(size))
