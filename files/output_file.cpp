@@ -164,19 +164,18 @@ void WriteOutputFile(OutputFile* file, const uint8_t* bytes, size_t count) {
   if (file->Descriptor < 0 || file->Failed) {
     return;
   }
-  if (!file->InPlace) {
-    file->Failed = !WriteAll(file->Descriptor, bytes, count);
-    return;
-  }
-  // A FIFO whose reader has gone raises SIGPIPE, which would end the program: take the
-  // failed write instead.
+  // A FIFO whose reader has gone raises SIGPIPE, and a write past the user's file-size limit
+  // raises SIGXFSZ; either would end the program: take the failed write instead.
   struct sigaction ignore {};
-  struct sigaction previous {};
+  struct sigaction previousPipe {};
+  struct sigaction previousSize {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previous);
+  sigaction(SIGPIPE, &ignore, &previousPipe);
+  sigaction(SIGXFSZ, &ignore, &previousSize);
   file->Failed = !WriteAll(file->Descriptor, bytes, count);
-  sigaction(SIGPIPE, &previous, nullptr);
+  sigaction(SIGXFSZ, &previousSize, nullptr);
+  sigaction(SIGPIPE, &previousPipe, nullptr);
 }
 
 bool CloseOutputFile(OutputFile* file) {
