@@ -18,6 +18,7 @@
 
 #include "files/file_dialogs.h"
 #include "files/input_file.h"
+#include "files/output_file.h"
 #include "platform/platform.h"
 #include "view/view_state.h"
 
@@ -230,13 +231,15 @@ std::string MergedText(const std::string& existing) {
   return closing + text;
 }
 
+// Written like a saved data file, so that a full disk or a file-size limit at exit leaves the
+// old settings (and whatever else the file holds) whole instead of an empty file.
 void WriteWholeFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
+  OutputFile file;
+  if (!OpenOutputFile(path.c_str(), &file)) {
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  WriteOutputFile(&file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  CloseOutputFile(&file);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "files/file_dialogs.h"
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
+#include "tests/support/file_size_limit_child.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged.h"
 #include "view/page_renderer.h"
@@ -572,6 +573,16 @@ TEST_F(SettingsTest, AReadOnlyFileIsLeftAsItWas) {
 
     EXPECT_EQ(SettingsText(), before);
   });
+}
+
+TEST_F(SettingsTest, AWriteThatRunsOutOfRoomAtExitKeepsTheOldFileWhole) {
+  const std::string before =
+      "; my notes\n[VisualsSection]\nDefaultBPPMode=8\nDefaultTileWidth=16\n[Other]\nkeep=1\n";
+  WriteSettingsFile(before);
+  Key('5');
+  // The limit as a shell sets it: a write past it raises SIGXFSZ, which would end the run.
+  RunInChildWithFileSizeLimit(
+      16, [&] { EXPECT_EQ(Run(), 0); }, [&] { EXPECT_EQ(SettingsText(), before); });
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
