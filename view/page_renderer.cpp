@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "view/tile_decoders.h"
+#include "view/tile_drawing.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
@@ -16,14 +17,17 @@ void DrawTiles() {
   if (decoder == nullptr) {
     return;
   }
+  // The colours are formed once for the page, not once for every tile.
+  PrepareTileColours(ViewState.BppMode);
   const uint64_t tileBytes = BytesPerTile();
   const uint64_t columns = ViewState.Columns;
   for (uint64_t i = 0; i < ViewState.Rows; ++i) {
     for (uint64_t j = 0; j < columns; ++j) {
       // 64 bits: an offset near the top of the 32-bit range must not wrap to the data's start.
       const uint64_t start = ViewState.ViewOffset + tileBytes * (i * columns + j);
-      decoder(start, WorkBitmap, static_cast<uint16_t>(j * ViewState.TileWidth),
-              static_cast<uint16_t>(i * ViewState.TileHeight));
+      DrawPreparedTile(ViewState.BppMode, start, WorkBitmap,
+                       static_cast<uint16_t>(j * ViewState.TileWidth),
+                       static_cast<uint16_t>(i * ViewState.TileHeight));
     }
   }
 }

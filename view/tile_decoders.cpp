@@ -1,126 +1,43 @@
 #include "view/tile_decoders.h"
 
-#include <allegro.h>
-
 #include "files/data_buffer.h"
-#include "palette/palette.h"
-#include "view/view_state.h"
+#include "view/tile_drawing.h"
 
 bool IsPastDataEnd(uint64_t position) {
   // With no block there are no bytes, whatever the count says.
   return DataBuffer.Block == nullptr || position >= DataBuffer.Count;
 }
 
-namespace {
-
-uint8_t ByteAt(uint64_t position) {
-  return DataBuffer.Block[position];
-}
-
-// Palette components are 6-bit; the display wants 8-bit.
-int PaletteColour(uint8_t index) {
-  const PaletteEntry& entry = Palette[index];
-  return makecol(entry.Red * 4, entry.Green * 4, entry.Blue * 4);
-}
-
-// 2, 4 and 8 bits per pixel: every row starts on the whole byte that holds its first bit,
-// and every pixel is tested on its own byte.
-void DrawIndexedTile(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y, uint32_t bits) {
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t height = ViewState.TileHeight;
-  const uint64_t pixelsPerByte = 8 / bits;
-  const uint32_t mask = (1u << bits) - 1u;
-  for (uint64_t row = 0; row < height; ++row) {
-    const uint64_t rowStart = start + (row * width) / pixelsPerByte;
-    for (uint64_t column = 0; column < width; ++column) {
-      const uint64_t p = rowStart + column / pixelsPerByte;
-      if (IsPastDataEnd(p)) {
-        return;
-      }
-      // The leftmost pixel of a byte is in its most significant bits.
-      const uint32_t shift = 8u - bits * static_cast<uint32_t>(column % pixelsPerByte + 1);
-      const uint8_t index = static_cast<uint8_t>((ByteAt(p) >> shift) & mask);
-      putpixel(bitmap, static_cast<int>(x + column), static_cast<int>(y + row),
-               PaletteColour(index));
-    }
-  }
-}
-
-// Big-endian word; bit 15 carries no colour.
-int Colour555At(uint64_t first) {
-  const uint32_t word = ((static_cast<uint32_t>(ByteAt(first)) << 8) | ByteAt(first + 1)) & 0x7FFFu;
-  const int red = static_cast<int>(8 * (word & 31u));
-  const int green = static_cast<int>(8 * ((word >> 5) & 31u));
-  const int blue = static_cast<int>(8 * (word >> 10));
-  return makecol(red, green, blue);
-}
-
-// The first byte of the four is not shown.
-int ColourBgrAt(uint64_t first) {
-  const int blue = ByteAt(first + 1);
-  const int green = ByteAt(first + 2);
-  const int red = ByteAt(first + 3);
-  return makecol(red, green, blue);
-}
-
-// 16 and 24 bits per pixel: each pixel has bytesPerPixel bytes of its own and is drawn only
-// when all of them are loaded.
-void DrawDirectTile(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y, uint64_t bytesPerPixel,
-                    int (*colourAt)(uint64_t first)) {
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t height = ViewState.TileHeight;
-  for (uint64_t row = 0; row < height; ++row) {
-    for (uint64_t column = 0; column < width; ++column) {
-      const uint64_t first = start + bytesPerPixel * (row * width + column);
-      if (IsPastDataEnd(first + bytesPerPixel - 1)) {
-        return;
-      }
-      putpixel(bitmap, static_cast<int>(x + column), static_cast<int>(y + row), colourAt(first));
-    }
-  }
-}
-
-}  // namespace
-
+// Each decoder draws its tile alone, so it forms its colours itself; RenderPage forms them
+// once for the whole page instead.
 void DrawTile1Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t height = ViewState.TileHeight;
-  // Only whole bytes are drawn: the last width mod 8 columns stay as they are.
-  const uint64_t groups = width / 8;
-  for (uint64_t row = 0; row < height; ++row) {
-    for (uint64_t b = 0; b < groups; ++b) {
-      const uint64_t p = start + (row * width) / 8 + b;
-      if (IsPastDataEnd(p)) {
-        return;
-      }
-      const uint8_t value = ByteAt(p);
-      for (uint32_t k = 0; k < 8; ++k) {
-        const uint8_t index = static_cast<uint8_t>((value >> (7 - k)) & 1u);
-        putpixel(bitmap, static_cast<int>(x + 8 * b + k), static_cast<int>(y + row),
-                 PaletteColour(index));
-      }
-    }
-  }
+  PrepareTileColours(1);
+  DrawPreparedTile(1, start, bitmap, x, y);
 }
 
 void DrawTile2Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  DrawIndexedTile(start, bitmap, x, y, 2);
+  PrepareTileColours(2);
+  DrawPreparedTile(2, start, bitmap, x, y);
 }
 
 void DrawTile4Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  DrawIndexedTile(start, bitmap, x, y, 4);
+  PrepareTileColours(4);
+  DrawPreparedTile(4, start, bitmap, x, y);
 }
 
 void DrawTile8Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  DrawIndexedTile(start, bitmap, x, y, 8);
+  PrepareTileColours(8);
+  DrawPreparedTile(8, start, bitmap, x, y);
 }
 
 void DrawTile16Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  DrawDirectTile(start, bitmap, x, y, 2, Colour555At);
+  PrepareTileColours(16);
+  DrawPreparedTile(16, start, bitmap, x, y);
 }
 
 void DrawTile24Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  DrawDirectTile(start, bitmap, x, y, 4, ColourBgrAt);
+  PrepareTileColours(24);
+  DrawPreparedTile(24, start, bitmap, x, y);
 }
 
 TileDecoder TileDecoderFor(uint8_t bppMode) {
