@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "platform/qt/qt_backend.h"
@@ -81,7 +82,32 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     return PostKey(*static_cast<QKeyEvent*>(event));
   }
+  if (watched == view_) {
+    TrackButtons(*event);
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// A window that loses the keyboard may not see the releases of the buttons held over it.
+void QtMainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    pressedOverView_ = Qt::NoButton;
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void QtMainWindow::TrackButtons(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      pressedOverView_ |= static_cast<const QMouseEvent&>(event).button();
+      break;
+    case QEvent::MouseButtonRelease:
+      pressedOverView_ &= ~static_cast<const QMouseEvent&>(event).button();
+      break;
+    default:
+      break;
+  }
 }
 
 // False for presses Qt should go on with (Alt and the menu mnemonics).
@@ -108,8 +134,9 @@ void QtMainWindow::PostWheel(const QWheelEvent& event) {
   WheelParameters parameters{};
   const int turn =
       VerticalTurn(event.angleDelta(), event.modifiers(), PlatformTransposesAltWheel());
-  if (WheelMessageFor(turn, event.buttons(), event.modifiers(), screen.x(), screen.y(),
-                      &parameters)) {
+  // A button counts as held only when Qt says so and its press was seen over the view.
+  const Qt::MouseButtons buttons = event.buttons() & pressedOverView_;
+  if (WheelMessageFor(turn, buttons, event.modifiers(), screen.x(), screen.y(), &parameters)) {
     Post(WM_MOUSEWHEEL, parameters.WParam, parameters.LParam);
   }
 }

@@ -24,14 +24,19 @@ class QtMainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam);
   bool PostKey(const QKeyEvent& event);
   void PostWheel(const QWheelEvent& event);
+  void TrackButtons(const QEvent& event);
   void LoadIcon(int iconId);
 
   WindowHandle handle_;
   ScreenView* view_;
   std::map<uint16_t, QAction*> menuItems_;
+  // The buttons pressed over the view and not yet released. Qt's own count can keep a button
+  // held whose release it lost, as when a click outside an open menu closes it.
+  Qt::MouseButtons pressedOverView_ = Qt::NoButton;
 };

@@ -172,6 +172,28 @@ INSTANTIATE_TEST_SUITE_P(
         WheelCase{"Horizontal", false, {-120, 0}, Qt::ShiftModifier, "0x00025800"}),
     [](const auto& test) { return std::string(test.param.Name); });
 
+// Qt can go on counting a button as held after losing its release (a click that closed an
+// open menu): only a button pressed over the view and not released counts.
+TEST_F(QtProgramTest, AWheelTurnCountsOnlyTheButtonsReallyHeldOverTheView) {
+  for (const Stroke& stroke : {kHome, kCtrlPageDown}) {
+    qttest::PressKey(widget_, stroke.Key, stroke.Modifiers);
+  }
+  ASSERT_TRUE(qttest::DispatchQueued());
+  const QPoint at = InView(320, 240);
+
+  // Shift alone: one byte back.
+  qttest::TurnWheel(widget_, at, {0, 120}, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_TRUE(qttest::DispatchQueued());
+  EXPECT_NE(Title().find("Offset: 0x000257ff"), std::string::npos) << Title();
+
+  // Shift with the left button held: one row back, to the start.
+  QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, QPoint(320, 240));
+  qttest::TurnWheel(widget_, at, {0, 120}, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_TRUE(qttest::DispatchQueued());
+  EXPECT_NE(Title().find("Offset: 0x00000000"), std::string::npos) << Title();
+  QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, QPoint(320, 240));
+}
+
 TEST_F(QtProgramTest, OpenThroughTheRealDialogLoadsTheFileAndEnablesTheFileCommands) {
   TempFolder folder;
   const std::string path = folder.File("tiles.bin");

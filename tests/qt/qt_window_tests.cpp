@@ -173,6 +173,10 @@ TEST_P(QtWindowWheelTest, IsOneMessageWithKeyStateDeltaAndScreenPosition) {
   const QPoint at =
       wheel.OverMenuBar ? QPoint(300, widget_->menuBar()->height() / 2) : InView(123, 456);
   ASSERT_EQ(widget_->childAt(at) == view_, !wheel.OverMenuBar);
+  // A button held for the turn is first pressed over the view, as a hand would.
+  if (wheel.Buttons != Qt::NoButton) {
+    QTest::mousePress(view_, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  }
   qttest::TurnWheel(widget_, at, wheel.AngleDelta, wheel.Buttons, wheel.Modifiers);
   ASSERT_TRUE(qttest::DispatchQueued());
   const auto turns = RecordedOf(WM_MOUSEWHEEL);
