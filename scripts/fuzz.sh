@@ -71,8 +71,11 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DTESSARINE_FUZZ=ON -DTESSARINE_SANITIZE=ON -DTESSARINE_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 
+# Only the targets being run start afresh, so runs of other targets can go on beside this one.
 run="$build/fuzz-run"
-rm -rf "$run"
+for target in "${targets[@]}"; do
+  rm -rf "${run:?}/$target"
+done
 mkdir -p "$run"
 # The targets keep their own files (inputs, exports) on a memory file system when there is one.
 shm_root=/tmp
