@@ -140,7 +140,8 @@ template <typename T>
 void AnswerModal(std::function<void(T*)> answer) {
   auto* timer = new QTimer(qApp);
   auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, answer] {
+  auto focusTries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, focusTries, answer] {
     constexpr int kMaxTries = 500;  // 10 ms apart
     constexpr int kGuardMilliseconds = 5000;
     auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
@@ -150,6 +151,12 @@ void AnswerModal(std::function<void(T*)> answer) {
         timer->deleteLater();
         ADD_FAILURE() << "no modal window of the expected kind was shown";
       }
+      return;
+    }
+    // On a busy machine a dialog can show before the keyboard focus reaches it; a user's keys
+    // go to it only then. Answered anyway after a while, so a test checking the focus fails.
+    constexpr int kFocusTries = 100;
+    if (!modal->isAncestorOf(QApplication::focusWidget()) && ++*focusTries <= kFocusTries) {
       return;
     }
     timer->stop();
