@@ -518,13 +518,20 @@ def file_menu_states(run):
 
 def close_menu(run, popup):
     """Escape closes the popup, a second one takes the menu bar out of keyboard navigation
-    (and reaches the view as a key without a command if the bar was not in it).
-
-    Not a click outside: Qt then loses the release of a quick click, goes on counting the
-    left button as held, and the next wheel turn with Ctrl steps by a row."""
+    (and reaches the view as a key without a command if the bar was not in it)."""
     run.desktop.keys("Escape")
     run.desktop.wait_window_gone(popup, "the File menu")
     run.desktop.keys("Escape")
+
+
+def close_menu_by_clicking_the_view(run, popup):
+    """A quick click in the view closes the popup, as a user's would. Qt loses the release of
+    such a click and goes on counting the button as held."""
+    x, y, _, _ = run.desktop.geometry(run.program.window)
+    # Moved and clicked in one go: the press comes while the pointer is just arriving.
+    run.desktop.xdotool("mousemove", x + VIEW_WIDTH // 2,
+                        y + run.program.menu_bar_height + VIEW_HEIGHT // 2, "click", 1)
+    run.desktop.wait_window_gone(popup, "the File menu")
 
 
 def step_grayed_file_items(run):
@@ -668,7 +675,9 @@ def turn_wheel(run, button, ctrl):
 
 def step_ctrl_wheel(run):
     """With Ctrl, a turn toward the end comes back from past the end to the last full page,
-    and a turn toward the start moves one tile back; without Ctrl, one row."""
+    and a turn toward the start moves one tile back; without Ctrl, one row. A menu closed
+    first by a quick click in the view leaves no button counted as held for the turns."""
+    close_menu_by_clicking_the_view(run, open_file_menu_by_mouse(run))
     run.program.wait_keyboard()
     turn_wheel(run, WHEEL_TOWARD_END, ctrl=True)
     run.offset = DATA_BYTES - run.bytes_per_page()
