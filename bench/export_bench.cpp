@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "app/startup.h"
+#include "bench/bench_data.h"
 #include "bench/bench_folder.h"
 #include "files/bitmap_export.h"
 #include "files/data_buffer.h"
@@ -21,22 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kDataBytes = 1228800;  // the largest page: 24 bits per pixel
-
 BenchFolder* Folder = nullptr;
-
-bool LoadRandomData() {
-  DataBuffer.Block = static_cast<uint8_t*>(std::malloc(kDataBytes));
-  if (DataBuffer.Block == nullptr) {
-    return false;
-  }
-  std::mt19937 random(2024);
-  for (uint32_t i = 0; i < kDataBytes; ++i) {
-    DataBuffer.Block[i] = static_cast<uint8_t>(random());
-  }
-  DataBuffer.Count = kDataBytes;
-  return true;
-}
 
 void Export(benchmark::State& state) {
   ViewState = kInitialViewState;
@@ -71,7 +56,7 @@ int main(int argc, char** argv) {
   scripted::Reset();
   scripted::SetModulePath(folder.File("tessarine"));
   if (folder.Path.empty() || !StartUp(PlatformProgramInstance(), SW_SHOWNORMAL) ||
-      !LoadRandomData()) {
+      !LoadRandomBenchData()) {
     std::fprintf(stderr, "cannot set up the export\n");
     return 1;
   }

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
+#include "bench/bench_data.h"
 #include "files/data_buffer.h"
 #include "palette/palette.h"
 #include "platform/platform.h"
@@ -19,8 +19,6 @@
 #include "view/work_bitmap.h"
 
 namespace {
-
-constexpr uint32_t kDataBytes = 1228800;  // the largest page: 24 bits per pixel
 
 bool SetUpDrawing() {
   set_color_depth(24);
@@ -36,16 +34,7 @@ bool SetUpDrawing() {
     return false;
   }
   InitDefaultPalette();
-  DataBuffer.Block = static_cast<uint8_t*>(std::malloc(kDataBytes));
-  if (DataBuffer.Block == nullptr) {
-    return false;
-  }
-  std::mt19937 random(2024);
-  for (uint32_t i = 0; i < kDataBytes; ++i) {
-    DataBuffer.Block[i] = static_cast<uint8_t>(random());
-  }
-  DataBuffer.Count = kDataBytes;
-  return true;
+  return LoadRandomBenchData();
 }
 
 // 8 x 8 tiles: 80 columns by 60 rows fill the view.
