@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "tests/support/child_process.h"
+
 namespace {
 
 constexpr int kCannotMount = 77;
@@ -31,20 +33,15 @@ bool MountSmallFilesystem(const std::string& folder, size_t bytes) {
 void RunOnSmallFilesystem(const std::string& folder, size_t bytes,
                           const std::function<void()>& body, bool* mounted) {
   *mounted = false;
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!MountSmallFilesystem(folder, bytes)) {
-      _exit(kCannotMount);
-    }
-    body();
-    std::fflush(nullptr);
-    // _exit: the child must not run the test program's exit handlers a second time.
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_NO_FATAL_FAILURE(RunInChildProcess(
+      [&] {
+        if (!MountSmallFilesystem(folder, bytes)) {
+          _exit(kCannotMount);
+        }
+        body();
+      },
+      &status));
   ASSERT_TRUE(WIFEXITED(status)) << "the run on the small filesystem ended abnormally";
   if (WEXITSTATUS(status) == kCannotMount) {
     return;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/child_process.h"
+
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -29,21 +31,16 @@ void RunWithoutRootPrivileges(const std::string& folder, const std::function<voi
     return;
   }
   GiveToNobody(folder);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 || setuid(kNobody) != 0) {
-      std::fprintf(stderr, "cannot drop root privileges\n");
-      _exit(2);
-    }
-    body();
-    std::fflush(nullptr);
-    // _exit: the child must not run the test program's exit handlers a second time.
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_NO_FATAL_FAILURE(RunInChildProcess(
+      [&] {
+        if (setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 || setuid(kNobody) != 0) {
+          std::fprintf(stderr, "cannot drop root privileges\n");
+          _exit(2);
+        }
+        body();
+      },
+      &status));
   ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged run ended abnormally";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
 }
