@@ -7,7 +7,7 @@
 
 #include "app/menu_commands.h"
 #include "app/startup.h"
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "input/key_commands.h"
 #include "input/wheel_scroll.h"
 #include "view/work_bitmap.h"

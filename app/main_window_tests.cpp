@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "app/startup.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/support/temp_folder.h"

@@ -1,11 +1,11 @@
 // The menu command table.
 #include "app/menu_commands.h"
 
+#include "app/data_file_commands.h"
 #include "app/dialogs.h"
-#include "files/bitmap_export.h"
-#include "files/bitmap_import_check.h"
-#include "files/data_file.h"
-#include "palette/palette_file.h"
+#include "app/export_bitmap_command.h"
+#include "app/import_bitmap_command.h"
+#include "app/load_palette_command.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "platform/platform.h"

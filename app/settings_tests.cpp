@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/support/file_size_limit_child.h"

@@ -9,7 +9,7 @@
 #include "app/error_message.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "palette/palette.h"
 #include "resources/resource_ids.h"
 #include "view/view_state.h"
@@ -46,7 +46,8 @@ int OuterHeight() {
          PlatformSystemMetric(SystemMetric::CaptionHeight);
 }
 
-// Steps 6 to 11: the graphics library bound to the main window. False when it gave up.
+// The graphics library bound to the main window: colour depth, set-up, mode, display switch,
+// timer and mouse. False when it gave up.
 bool SetUpGraphicsLibrary() {
   set_color_depth(24);
   PlatformUseWindowForGraphics(MainWindow);
@@ -71,13 +72,16 @@ bool SetUpGraphicsLibrary() {
   return true;
 }
 
-// Steps 12 and 13. False when it gave up.
+// The WorkBitmap and the ScratchPad. False when it gave up.
 bool CreateDrawingBuffers() {
   WorkBitmap = create_bitmap(kViewWidth, kViewHeight);
   if (WorkBitmap == nullptr) {
     ShowErrorMessage(MainWindow, "Error creating Work Bitmap");
     return false;
   }
+  // Nothing reads or writes the ScratchPad: it is kept because start-up has always ended when
+  // the memory for a page of 32-bit pixels could not be had, so a machine that short of
+  // memory still stops here rather than later, in the middle of a command.
   ScratchPad = std::malloc(kScratchPadBytes);
   if (ScratchPad == nullptr) {
     ShowErrorMessage(MainWindow, "Error creating scratch pad");

@@ -8,7 +8,8 @@
 int TessarineMain(InstanceHandle instance, int showState);
 
 // The parts of a run, for tests that drive the window procedure themselves.
-// Start-up steps 1 to 17; false when it gave up (the loop must not be entered then).
+// Start-up, from registering the window class to keeping the instance; false when it gave up
+// (the loop must not be entered then).
 bool StartUp(InstanceHandle instance, int showState);
 // The message loop; returns the quit message's code.
 int RunMessageLoop();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "files/data_buffer.h"
-#include "files/file_dialogs.h"
+#include "data/data_buffer.h"
+#include "app/file_dialogs.h"
 #include "platform/scripted/scripted_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 
 inline constexpr uint32_t kBenchDataBytes = 1228800;  // the largest page: 24 bits per pixel
 

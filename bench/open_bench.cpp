@@ -19,8 +19,8 @@
 
 #include "app/startup.h"
 #include "bench/bench_folder.h"
-#include "files/data_buffer.h"
-#include "files/data_file.h"
+#include "data/data_buffer.h"
+#include "app/data_file_commands.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace {

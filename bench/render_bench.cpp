@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "bench/bench_data.h"
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"

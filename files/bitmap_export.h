@@ -1,7 +1,7 @@
+// Writing the page being viewed to a bitmap file.
 #pragma once
 
-#include "platform/platform.h"
-
-// Export Bitmap: chooses a name with BitmapFileDialog and writes the page being viewed as
-// an uncompressed bitmap file.
-void ExportBitmap(WindowHandle window);
+// Writes the page (files/page_bitmap.h) to the path, replacing an old file only once the new
+// one is whole. False when the path cannot be written or a write failed; an old file is then
+// as it was.
+bool WritePageBitmapFile(const char* path);

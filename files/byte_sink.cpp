@@ -1,5 +1,8 @@
 #include "files/byte_sink.h"
 
+#include <algorithm>
+#include <cstring>
+
 void StartByteSink(ByteSink* sink, ByteDrain drain, void* target) {
   sink->Drain = drain;
   sink->Target = target;
@@ -11,6 +14,19 @@ void PutByte(ByteSink* sink, uint8_t value) {
     FlushByteSink(sink);
   }
   sink->Buffer[sink->Used++] = value;
+}
+
+void PutBytes(ByteSink* sink, const uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    if (sink->Used == kByteSinkCapacity) {
+      FlushByteSink(sink);
+    }
+    const size_t room = std::min(count, kByteSinkCapacity - sink->Used);
+    std::memcpy(sink->Buffer + sink->Used, bytes, room);
+    sink->Used += room;
+    bytes += room;
+    count -= room;
+  }
 }
 
 void PutZeros(ByteSink* sink, size_t count) {

@@ -19,6 +19,7 @@ struct ByteSink {
 
 void StartByteSink(ByteSink* sink, ByteDrain drain, void* target);
 void PutByte(ByteSink* sink, uint8_t value);
+void PutBytes(ByteSink* sink, const uint8_t* bytes, size_t count);
 void PutZeros(ByteSink* sink, size_t count);
 // Little-endian, as every field of the bitmap format is stored.
 void PutUint16(ByteSink* sink, uint16_t value);

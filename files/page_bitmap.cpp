@@ -1,18 +1,19 @@
 #include "files/page_bitmap.h"
 
-#include "files/data_buffer.h"
+#include <algorithm>
+#include <vector>
+
+#include "data/data_buffer.h"
 #include "palette/palette.h"
+#include "view/pixel_formats.h"
 #include "view/view_state.h"
 
 namespace {
 
-bool HasPixelLines(uint8_t mode) {
-  return mode == 1 || mode == 2 || mode == 4 || mode == 8 || mode == 16 || mode == 24;
-}
-
-// 2-bit pixels are widened to 4 bits: the format has no 2-bit lines.
+// The format's depth in the file; a mode with no pixel format keeps its own value there.
 uint16_t BitCount(uint8_t mode) {
-  return mode == 2 ? 4 : mode;
+  const PixelFormat* format = FindPixelFormat(mode);
+  return format == nullptr ? mode : format->BitmapBits;
 }
 
 uint32_t ColourCount(uint8_t mode) {
@@ -33,7 +34,7 @@ uint64_t LineBytes(uint8_t mode) {
 }
 
 uint64_t ImageBytes(uint8_t mode) {
-  if (!HasPixelLines(mode)) {
+  if (FindPixelFormat(mode) == nullptr) {
     return BytesPerPage();
   }
   if (mode == 1) {
@@ -41,8 +42,8 @@ uint64_t ImageBytes(uint8_t mode) {
     return (PageWidth() + 7) / 8 * PageLines();
   }
   if (mode == 24) {
-    // Mode 24 keeps the size of the page's data, 4 bytes a pixel, though 3 are written;
-    // only the padding is added to that.
+    // Kept on purpose: mode 24 gives the size of the page's data, 4 bytes a pixel, though 3
+    // are written, as files exported before have it; only the padding is added to that.
     return (4 * PageWidth() + LineBytes(mode) - 3 * PageWidth()) * PageLines();
   }
   // The others count the padded lines as written.
@@ -51,116 +52,82 @@ uint64_t ImageBytes(uint8_t mode) {
 
 uint64_t FileBytes(uint8_t mode, uint32_t offBits) {
   const uint64_t pixelBytes =
-      HasPixelLines(mode) ? LineBytes(mode) * PageLines() : ImageBytes(mode);
+      FindPixelFormat(mode) != nullptr ? LineBytes(mode) * PageLines() : ImageBytes(mode);
   return offBits + pixelBytes;
 }
 
-bool InsideData(uint64_t position) {
-  return DataBuffer.Block != nullptr && position < DataBuffer.Count;
+// The 5:5:5 word the view reads (red low) in the format's 16-bit layout: blue low, red high.
+uint16_t BitmapWord555(uint32_t word) {
+  return static_cast<uint16_t>(((word >> 10) & 0x1Fu) | (word & 0x3E0u) | ((word & 0x1Fu) << 10));
 }
 
-// The Palette index the view draws for pixel (x, y) of the tile whose data starts at start,
-// and 0 where it draws nothing. As in the view, each row starts at the byte holding its first
-// bit, and at 1 bit per pixel only the row's whole bytes are drawn.
-uint8_t IndexedPixel(uint8_t mode, uint64_t start, uint32_t x, uint32_t y) {
-  const uint64_t width = ViewState.TileWidth;
-  if (mode == 1 && x >= width / 8 * 8) {
-    return 0;
-  }
-  const uint64_t bit = uint64_t{x} * mode;
-  const uint64_t position = start + uint64_t{y} * width * mode / 8 + bit / 8;
-  if (!InsideData(position)) {
-    return 0;
-  }
-  const unsigned shift = 8u - mode - static_cast<unsigned>(bit % 8);
-  return static_cast<uint8_t>((DataBuffer.Block[position] >> shift) & ((1u << mode) - 1u));
-}
-
-uint64_t PixelNumber(uint32_t x, uint32_t y) {
-  return uint64_t{y} * ViewState.TileWidth + x;
-}
-
-// The big-endian 5-5-5 word (red low, bit 15 unused) turned round to the format's 16-bit
-// layout: blue low, red high.
-uint16_t Pixel16(uint64_t start, uint32_t x, uint32_t y) {
-  const uint64_t position = start + 2 * PixelNumber(x, y);
-  if (!InsideData(position + 1)) {
-    return 0;
-  }
-  const uint32_t v = (uint32_t{DataBuffer.Block[position]} << 8) | DataBuffer.Block[position + 1];
-  return static_cast<uint16_t>(((v >> 10) & 0x1Fu) | (v & 0x3E0u) | ((v & 0x1Fu) << 10));
-}
-
-struct LineWriter {
-  ByteSink* Sink;
+// One pixel line of the file being put together, pixel after pixel.
+struct LineBuilder {
+  uint8_t* Bytes;
+  uint64_t Used;
   uint32_t Pending;  // bits of pixels not yet making a whole byte
   unsigned PendingBits;
-  uint64_t Written;
 };
 
-void PutLineByte(LineWriter* line, uint8_t value) {
-  PutByte(line->Sink, value);
-  ++line->Written;
-}
-
 // The leftmost pixel goes into the most significant bits.
-void PutLineBits(LineWriter* line, uint32_t value, unsigned bits) {
+void PutLineBits(LineBuilder* line, uint32_t value, unsigned bits) {
   line->Pending = (line->Pending << bits) | value;
   line->PendingBits += bits;
   if (line->PendingBits == 8) {
-    PutLineByte(line, static_cast<uint8_t>(line->Pending));
+    line->Bytes[line->Used++] = static_cast<uint8_t>(line->Pending);
     line->Pending = 0;
     line->PendingBits = 0;
   }
 }
 
-void EndLine(LineWriter* line, uint64_t lineBytes) {
-  if (line->PendingBits > 0) {
-    PutLineByte(line, static_cast<uint8_t>(line->Pending << (8 - line->PendingBits)));
+// A pixel the view leaves undrawn is written as value 0.
+void PutLinePixel(LineBuilder* line, const PixelFormat& format, uint32_t value) {
+  if (format.DataBits == 16) {
+    const uint16_t word = BitmapWord555(value);
+    line->Bytes[line->Used++] = static_cast<uint8_t>(word & 0xFF);
+    line->Bytes[line->Used++] = static_cast<uint8_t>(word >> 8);
+  } else if (format.DataBits == 32) {
+    // Blue, green, red.
+    line->Bytes[line->Used++] = static_cast<uint8_t>(value);
+    line->Bytes[line->Used++] = static_cast<uint8_t>(value >> 8);
+    line->Bytes[line->Used++] = static_cast<uint8_t>(value >> 16);
+  } else {
+    PutLineBits(line, value, format.BitmapBits);
   }
-  PutZeros(line->Sink, lineBytes - line->Written);
 }
 
-void PutPagePixel(LineWriter* line, uint8_t mode, uint64_t start, uint32_t x, uint32_t y) {
-  if (mode == 16) {
-    const uint16_t value = Pixel16(start, x, y);
-    PutLineByte(line, static_cast<uint8_t>(value & 0xFF));
-    PutLineByte(line, static_cast<uint8_t>(value >> 8));
-    return;
+// Line y of one tile: the pixels the view draws, with the values the view reads, and value 0
+// for the rest (the end of the data, and at 1 bit per pixel the columns past whole bytes).
+void PutTileLine(LineBuilder* line, const PixelFormat& format, uint64_t start, uint64_t y) {
+  const uint64_t width = ViewState.TileWidth;
+  const uint64_t first = start + RowStart(format, y, width);
+  const uint64_t loaded = LoadedBytes();
+  const uint64_t drawn =
+      first < loaded ? PixelsWithData(format, RowPixels(format, width), loaded - first) : 0;
+  const uint8_t* row = drawn > 0 ? DataBuffer.Block + first : nullptr;
+  for (uint64_t x = 0; x < width; ++x) {
+    PutLinePixel(line, format, x < drawn ? PixelValue(format, row, x) : 0);
   }
-  if (mode == 24) {
-    // Blue, green, red: the data's second, third and fourth bytes; the first is not shown.
-    const uint64_t position = start + 4 * PixelNumber(x, y);
-    const bool inside = InsideData(position + 3);
-    for (uint64_t k = 1; k <= 3; ++k) {
-      PutLineByte(line, inside ? DataBuffer.Block[position + k] : uint8_t{0});
-    }
-    return;
-  }
-  PutLineBits(line, IndexedPixel(mode, start, x, y), BitCount(mode));
 }
 
-// Tile row by tile row, each pixel line running through every tile of its row.
-void PutPixelLines(ByteSink* sink, uint8_t mode) {
-  const uint64_t tileBytes = BytesPerTile();
-  const uint64_t lineBytes = LineBytes(mode);
+// Tile row by tile row, each pixel line running through every tile of its row. One line is
+// put together at a time, so no picture of the page is held in memory.
+void PutPixelLines(ByteSink* sink, const PixelFormat& format) {
+  const uint64_t lineBytes = LineBytes(format.BppMode);
+  std::vector<uint8_t> bytes(lineBytes);
   for (uint32_t i = 0; i < ViewState.Rows; ++i) {
     for (uint32_t y = 0; y < ViewState.TileHeight; ++y) {
-      LineWriter line{sink, 0, 0, 0};
+      std::fill(bytes.begin(), bytes.end(), 0);
+      LineBuilder line{bytes.data(), 0, 0, 0};
       for (uint32_t j = 0; j < ViewState.Columns; ++j) {
-        const uint64_t start =
-            ViewState.ViewOffset + tileBytes * (uint64_t{i} * ViewState.Columns + j);
-        for (uint32_t x = 0; x < ViewState.TileWidth; ++x) {
-          PutPagePixel(&line, mode, start, x, y);
-        }
+        PutTileLine(&line, format, TileStart(i, j), y);
       }
-      EndLine(&line, lineBytes);
+      if (line.PendingBits > 0) {
+        bytes[line.Used] = static_cast<uint8_t>(line.Pending << (8 - line.PendingBits));
+      }
+      PutBytes(sink, bytes.data(), bytes.size());
     }
   }
-}
-
-uint8_t Intensity(uint8_t component) {
-  return static_cast<uint8_t>(component * 4);
 }
 
 // Modes 9 to 15 would ask for more entries than the Palette has: those are written as zeros.
@@ -170,10 +137,9 @@ void PutColourTable(ByteSink* sink, uint32_t colours) {
       PutZeros(sink, 4);
       continue;
     }
-    PutByte(sink, Intensity(Palette[i].Blue));
-    PutByte(sink, Intensity(Palette[i].Green));
-    PutByte(sink, Intensity(Palette[i].Red));
-    PutByte(sink, 0);
+    const Colour colour = PaletteColour(static_cast<uint8_t>(i));
+    const uint8_t entry[4] = {colour.Blue, colour.Green, colour.Red, 0};
+    PutBytes(sink, entry, sizeof(entry));
   }
 }
 
@@ -207,8 +173,8 @@ void WritePageBitmap(ByteSink* sink) {
   PutFileHeader(sink, fileHeader);
   PutInfoHeader(sink, infoHeader);
   PutColourTable(sink, infoHeader.biClrUsed);
-  if (HasPixelLines(ViewState.BppMode)) {
-    PutPixelLines(sink, ViewState.BppMode);
+  if (const PixelFormat* format = FindPixelFormat(ViewState.BppMode)) {
+    PutPixelLines(sink, *format);
   }
   FlushByteSink(sink);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/page_bitmap_bytes.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "input/offset_steps.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"

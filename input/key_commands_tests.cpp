@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fitted_view.h"

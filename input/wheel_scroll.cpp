@@ -2,7 +2,7 @@
 // alone. Unlike the forward keys, the wheel stops at the last full page.
 #include "input/wheel_scroll.h"
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "input/offset_steps.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"

@@ -6,12 +6,29 @@
 
 namespace {
 
+// Taken while the program's statics are being set up, before any test can change them, so
+// the test below sees the process's first contents whatever order the tests run in.
+struct PaletteCopy {
+  PaletteEntry Entries[kPaletteEntries];
+};
+
+PaletteCopy CopyPalette() {
+  PaletteCopy copy{};
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    copy.Entries[i] = Palette[i];
+  }
+  return copy;
+}
+
+const PaletteCopy kPaletteAtProcessStart = CopyPalette();
+
 TEST(PaletteTest, ZeroBeforeStartUpFillsIt) {
   for (int i = 0; i < kPaletteEntries; ++i) {
-    EXPECT_EQ(Palette[i].Red, 0) << i;
-    EXPECT_EQ(Palette[i].Green, 0) << i;
-    EXPECT_EQ(Palette[i].Blue, 0) << i;
-    EXPECT_EQ(Palette[i].Pad, 0) << i;
+    const PaletteEntry& entry = kPaletteAtProcessStart.Entries[i];
+    EXPECT_EQ(entry.Red, 0) << i;
+    EXPECT_EQ(entry.Green, 0) << i;
+    EXPECT_EQ(entry.Blue, 0) << i;
+    EXPECT_EQ(entry.Pad, 0) << i;
   }
 }
 

@@ -123,8 +123,11 @@ int PlatformSetDisplaySwitchMode(int mode);
 int PlatformInstallTimer();
 // -1 on failure.
 int PlatformInstallMouse();
-// Hides the library's pointer (null) or shows it on the given bitmap. Showing it on the
-// `screen` marks the end of a presentation: the window shows the new screen contents.
+// Hides the library's pointer (null) or shows it on the given bitmap. The window shows the
+// system's own pointer, so neither changes what the window shows.
 void PlatformShowPointer(BITMAP* bitmap);
+// Shows the library's `screen` bitmap, as it now stands, in the window that draws for the
+// library: the window's picture changes here and nowhere else.
+void PlatformPresentScreen();
 // Called once for every message the program's loop takes.
 void PlatformPollInput();

@@ -6,3 +6,6 @@ cd "$root"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')
 [ ${#sources[@]} -eq 0 ] && exit 0
 clang-format --dry-run --Werror "${sources[@]}"
+
+# And that no folder includes from a layer it may not use.
+python3 "$root/scripts/check-layers.py" "$root"

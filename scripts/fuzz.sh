@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and
-# runs each for a given time, starting from its committed seeds in bench/fuzz/corpus/<target>/.
+# runs each for a given time, starting from its committed seeds in tests/fuzz/corpus/<target>/.
 #
 #   scripts/fuzz.sh [seconds-per-target]        default 60, what CI runs
 #
@@ -25,7 +25,7 @@
 # time; -jobs runs that many whole runs, -workers at a time, so it takes a multiple of it.
 # TESSARINE_FUZZ_BUILD names the build folder (default <repo>/build-fuzz). To replay a
 # finding:
-#   <build>/bench/fuzz/<target> <build>/fuzz-run/<target>/findings/crash-...
+#   <build>/tests/fuzz/<target> <build>/fuzz-run/<target>/findings/crash-...
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TESSARINE_FUZZ_BUILD:-$root/build-fuzz}"
@@ -94,10 +94,10 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 fuzz_one() {
   local target="$1" dir="$run/$1"
   mkdir -p "$dir/corpus" "$dir/findings" "$scratch/$target"
-  cp "$root/bench/fuzz/corpus/$target/"* "$dir/corpus/"
+  cp "$root/tests/fuzz/corpus/$target/"* "$dir/corpus/"
   cd "$dir"
   TMPDIR="$scratch/$target" timeout -k 10 "$((rounds * seconds + grace))" \
-    "$build/bench/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
     -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/findings/" \
     "${extra_flags[@]}" "$dir/corpus" >"$dir/log" 2>&1
 }

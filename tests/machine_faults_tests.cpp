@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "palette/palette.h"
 #include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"

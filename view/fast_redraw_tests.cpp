@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/case_name.h"
@@ -339,7 +339,7 @@ class FastTileTest : public FastRedrawTest, public ::testing::WithParamInterface
     return bitmap;
   }
 
-  static void DrawGrid(const TileCase& c, TileDecoder decoder, BITMAP* bitmap) {
+  static void DrawGrid(const TileCase& c, PerPixelTileDecoder decoder, BITMAP* bitmap) {
     const uint64_t tileBytes = BytesPerTile();
     for (uint64_t i = 0; i < c.Rows; ++i) {
       for (uint64_t j = 0; j < c.Columns; ++j) {
@@ -373,7 +373,8 @@ TEST_P(FastTileTest, SameBytesAsThePerPixelDecoders) {
     }
 
     DrawGrid(c, PerPixelTileDecoderFor(bpp), wanted);
-    DrawGrid(c, TileDecoderFor(bpp), drawn);
+    PrepareTileColours();
+    DrawGrid(c, DrawTile, drawn);
 
     RestoreLibrary();
     if (c.ColourDepth == 8) {

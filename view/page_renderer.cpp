@@ -4,30 +4,24 @@
 
 #include <cstdio>
 
+#include "view/pixel_formats.h"
 #include "view/tile_decoders.h"
-#include "view/tile_drawing.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
 namespace {
 
 void DrawTiles() {
-  const TileDecoder decoder = TileDecoderFor(ViewState.BppMode);
-  // A mode only a settings file can hold has no decoder: such a page stays black.
-  if (decoder == nullptr) {
+  // A mode only a settings file can hold has no pixel format: such a page stays black.
+  if (FindPixelFormat(ViewState.BppMode) == nullptr) {
     return;
   }
   // The colours are formed once for the page, not once for every tile.
-  PrepareTileColours(ViewState.BppMode);
-  const uint64_t tileBytes = BytesPerTile();
-  const uint64_t columns = ViewState.Columns;
+  PrepareTileColours();
   for (uint64_t i = 0; i < ViewState.Rows; ++i) {
-    for (uint64_t j = 0; j < columns; ++j) {
-      // 64 bits: an offset near the top of the 32-bit range must not wrap to the data's start.
-      const uint64_t start = ViewState.ViewOffset + tileBytes * (i * columns + j);
-      DrawPreparedTile(ViewState.BppMode, start, WorkBitmap,
-                       static_cast<uint16_t>(j * ViewState.TileWidth),
-                       static_cast<uint16_t>(i * ViewState.TileHeight));
+    for (uint64_t j = 0; j < ViewState.Columns; ++j) {
+      DrawTile(TileStart(i, j), WorkBitmap, static_cast<uint16_t>(j * ViewState.TileWidth),
+               static_cast<uint16_t>(i * ViewState.TileHeight));
     }
   }
 }
@@ -79,5 +73,6 @@ void PresentPage() {
   acquire_bitmap(screen);
   stretch_blit(WorkBitmap, screen, 0, 0, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight);
   release_bitmap(screen);
+  PlatformPresentScreen();
   PlatformShowPointer(screen);
 }

@@ -11,5 +11,5 @@ inline constexpr char kProductName[] = "Tessarine";
 std::string FormatTitleLine();
 // Clears the WorkBitmap, refits the grid, sets the window title and draws every tile.
 void RenderPage(WindowHandle window);
-// Copies the WorkBitmap one to one to the library's screen bitmap.
+// Copies the WorkBitmap one to one to the library's screen bitmap and shows it in the window.
 void PresentPage();

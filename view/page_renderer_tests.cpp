@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/bitmap_picture.h"
@@ -206,7 +206,8 @@ TEST_F(RendererTest, TilesFollowOneAnotherInEveryFormat) {
     BITMAP* alone = create_bitmap(kViewWidth, kViewHeight);
     clear_bitmap(alone);
     const uint64_t tileBytes = BytesPerTile();
-    TileDecoderFor(bpp)(tileBytes, alone, 0, 0);
+    PrepareTileColours();
+    DrawTile(tileBytes, alone, 0, 0);
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 16; ++x) {
         EXPECT_EQ(PixelRgb(WorkBitmap, 16 + x, y), PixelRgb(alone, x, y))

@@ -1,25 +1,20 @@
-// One decoder per pixel format: each draws one tile of the DataBuffer, starting at byte
-// position start, into the bitmap with its top-left pixel at (x, y), and stops at the first
-// pixel whose bytes are not all inside the data. The tile size comes from the ViewState.
+// Drawing one tile of the DataBuffer in the ViewState's pixel format. The colours a page can
+// show are formed once, and the rows of a 24-bit memory bitmap are filled with the very bytes
+// putpixel would write, so the picture is the one a makecol and a putpixel for every pixel
+// would draw.
 #pragma once
 
 #include <cstdint>
 
 struct BITMAP;
 
-// True when the position is not below the DataBuffer's count (always, with nothing loaded).
-// Positions are 64-bit so that a tile's start plus an offset can never wrap around.
-bool IsPastDataEnd(uint64_t position);
+// Forms the colours tiles of the BppMode can show: its Palette entries, or the components of
+// the direct formats. Tiles drawn after the Palette or the BppMode changes need it called
+// again.
+void PrepareTileColours();
 
-void DrawTile1Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-void DrawTile2Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-void DrawTile4Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-void DrawTile8Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-void DrawTile16Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-void DrawTile24Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-
-using TileDecoder = void (*)(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
-
-// The decoder of a BppMode; null for any value but 1, 2, 4, 8, 16 and 24, which only a
-// settings file can hold.
-TileDecoder TileDecoderFor(uint8_t bppMode);
+// Draws the tile whose data starts at byte position `start` with its top-left pixel at
+// (x, y), in the BppMode and tile size of the ViewState and the colours last prepared. It
+// stops at the first pixel whose bytes are not all inside the data, leaving the rest of the
+// tile as it was. Nothing is drawn for a BppMode that is none of the six formats.
+void DrawTile(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);

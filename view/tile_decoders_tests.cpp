@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_bytes.h"
 #include "tests/support/test_palettes.h"
+#include "view/pixel_formats.h"
 #include "view/tile_decoders.h"
 #include "view/view_state.h"
 
@@ -54,6 +55,12 @@ class DecoderTest : public ::testing::Test {
     destroy_bitmap(bitmap_);
   }
 
+  // Draws one tile the way the renderer does: colours prepared for the mode, then the tile.
+  static void DrawAs(uint8_t bpp, uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
+    ViewState.BppMode = bpp;
+    PrepareTileColours();
+    DrawTile(start, bitmap, x, y);
+  }
   static void SetTile(uint16_t width, uint16_t height) {
     ViewState.TileWidth = width;
     ViewState.TileHeight = height;
@@ -62,47 +69,23 @@ class DecoderTest : public ::testing::Test {
   void DrawEveryByteValue() {
     LoadDataBuffer(EveryByteValue());
     SetTile(16, 16);
-    DrawTile8Bpp(0, bitmap_, 0, 0);
+    DrawAs(8, 0, bitmap_, 0, 0);
   }
 
   BITMAP* bitmap_ = nullptr;
 };
 
-TEST_F(DecoderTest, EndOfDataTest) {
-  struct Case {
-    bool Block;
-    uint32_t Count;
-    uint64_t Position;
-    bool Past;
-  };
-  const Case cases[] = {
-      {true, 4, 0, false}, {true, 4, 3, false},          {true, 4, 4, true},
-      {true, 4, 5, true},  {true, 4, 0x100000000, true}, {true, 4, 0xFFFFFFFFFFFFFFFF, true},
-      {false, 0, 0, true}, {false, 4, 0, true},  // no block holds no bytes
-  };
-  for (const Case& c : cases) {
-    LoadDataBuffer(std::vector<uint8_t>(c.Count, 1));
-    if (!c.Block) {
-      std::free(DataBuffer.Block);
-      DataBuffer.Block = nullptr;
-    }
-    EXPECT_EQ(IsPastDataEnd(c.Position), c.Past)
-        << "count " << c.Count << " position " << c.Position << " block " << c.Block;
-  }
-}
-
-TEST(TileDecoderForTest, GivesADecoderForTheSixFormatsOnly) {
-  const struct {
-    uint8_t Mode;
-    TileDecoder Decoder;
-  } decoders[] = {{1, DrawTile1Bpp}, {2, DrawTile2Bpp},   {4, DrawTile4Bpp},
-                  {8, DrawTile8Bpp}, {16, DrawTile16Bpp}, {24, DrawTile24Bpp}};
+TEST(PixelFormatTest, OnlyTheSixFormatsHaveOne) {
   for (int mode = 0; mode <= 255; ++mode) {
-    TileDecoder expected = nullptr;
-    for (const auto& d : decoders) {
-      expected = d.Mode == mode ? d.Decoder : expected;
+    bool six = false;
+    for (uint8_t format : kFormats) {
+      six = six || format == mode;
     }
-    EXPECT_EQ(TileDecoderFor(static_cast<uint8_t>(mode)), expected) << "BppMode " << mode;
+    const PixelFormat* format = FindPixelFormat(static_cast<uint8_t>(mode));
+    EXPECT_EQ(format != nullptr, six) << "BppMode " << mode;
+    if (format != nullptr) {
+      EXPECT_EQ(format->BppMode, mode);
+    }
   }
 }
 
@@ -173,7 +156,7 @@ TEST_P(DecoderPictureTest, DrawsThePicture) {
   const uint16_t x = 37;
   const uint16_t y = 21;
 
-  TileDecoderFor(c.Bpp)(0, bitmap_, x, y);
+  DrawAs(c.Bpp, 0, bitmap_, x, y);
 
   EXPECT_TRUE(BitmapShows(bitmap_, x, y, c.Picture, legend));
   int drawn = 0;
@@ -191,14 +174,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecoderPictureTest, ::testing::ValuesIn(kPicture
 TEST_F(DecoderTest, TileStartsWhereItIsToldTo) {
   LoadDataBuffer({0, 0, 0, 0, 0x12, 0x34});
   SetTile(4, 1);
-  DrawTile4Bpp(4, bitmap_, 0, 0);
+  DrawAs(4, 4, bitmap_, 0, 0);
   EXPECT_TRUE(BitmapShows(bitmap_, 0, 0, {"1234"}, TestLegend()));
 }
 
 TEST_F(DecoderTest, NothingLoadedDrawsNothing) {
   SetTile(8, 8);
   for (uint8_t bpp : kFormats) {
-    TileDecoderFor(bpp)(0, bitmap_, 0, 0);
+    DrawAs(bpp, 0, bitmap_, 0, 0);
     EXPECT_EQ(CountNonBlackPixels(bitmap_), 0) << +bpp << " bits per pixel";
   }
 }
@@ -210,7 +193,7 @@ TEST_F(DecoderTest, StartAtOrPastTheEndDrawsNothing) {
   const uint64_t starts[] = {64, 65, 0xFFFFFFF0, 0xFFFFFFFC, 0xFFFFFFFF, 0x1FFFFFFFF};
   for (uint8_t bpp : kFormats) {
     for (uint64_t start : starts) {
-      TileDecoderFor(bpp)(start, bitmap_, 0, 0);
+      DrawAs(bpp, start, bitmap_, 0, 0);
       EXPECT_EQ(CountNonBlackPixels(bitmap_), 0) << +bpp << " bits per pixel from " << start;
     }
   }
@@ -219,7 +202,7 @@ TEST_F(DecoderTest, StartAtOrPastTheEndDrawsNothing) {
 TEST_F(DecoderTest, LastByteOfTheDataIsDrawn) {
   LoadDataBuffer({1, 2, 3, 4});
   SetTile(4, 1);
-  DrawTile8Bpp(3, bitmap_, 0, 0);
+  DrawAs(8, 3, bitmap_, 0, 0);
   EXPECT_TRUE(BitmapShows(bitmap_, 0, 0, {"4..."}, TestLegend()));
 }
 
@@ -255,7 +238,7 @@ TEST_F(DecoderTest, SixteenBitsEveryComponentStep) {
   }
   LoadDataBuffer(bytes);
   SetTile(3, 32);
-  DrawTile16Bpp(0, bitmap_, 0, 0);
+  DrawAs(16, 0, bitmap_, 0, 0);
   for (int v = 0; v < 32; ++v) {
     EXPECT_EQ(PixelRgb(bitmap_, 0, v), (Rgb{8 * v, 0, 0}));
     EXPECT_EQ(PixelRgb(bitmap_, 1, v), (Rgb{0, 8 * v, 0}));

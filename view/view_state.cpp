@@ -48,6 +48,11 @@ void RecomputeGrid() {
   const uint32_t columns = ViewState.AutoAdjustColumns != 0
                                ? fitting
                                : std::min<uint32_t>(ViewState.DesiredColumns, fitting);
-  // Tile widths below 3 (only a settings file can hold one) would ask for more than 255.
+  // The 8-bit count cannot hold more than 255; only a tile width below 3 would ask for more,
+  // and the settings reader does not let one in.
   ViewState.Columns = static_cast<uint8_t>(std::min<uint32_t>(columns, 255));
+}
+
+uint64_t TileStart(uint64_t row, uint64_t column) {
+  return ViewState.ViewOffset + uint64_t{BytesPerTile()} * (row * ViewState.Columns + column);
 }

@@ -11,16 +11,6 @@ namespace {
 
 WindowHandle GraphicsWindow = nullptr;
 
-void PresentScreen() {
-  QtMainWindow* widget = LiveWindow(GraphicsWindow);
-  if (widget == nullptr || screen == nullptr) {
-    return;
-  }
-  ScreenView* view = widget->View();
-  CopyBitmapToImage(screen, view->Picture());
-  view->Refresh();
-}
-
 }  // namespace
 
 void PlatformUseWindowForGraphics(WindowHandle window) {
@@ -57,10 +47,17 @@ int PlatformInstallMouse() {
   return 0;
 }
 
-void PlatformShowPointer(BITMAP* bitmap) {
-  if (bitmap != nullptr && bitmap == screen) {
-    PresentScreen();
+// The window shows the system's pointer; the library has none to draw.
+void PlatformShowPointer(BITMAP*) {}
+
+void PlatformPresentScreen() {
+  QtMainWindow* widget = LiveWindow(GraphicsWindow);
+  if (widget == nullptr || screen == nullptr) {
+    return;
   }
+  ScreenView* view = widget->View();
+  CopyBitmapToImage(screen, view->Picture());
+  view->Refresh();
 }
 
 void PlatformPollInput() {}

@@ -416,10 +416,10 @@ int PlatformInstallMouse() {
   return 0;
 }
 
-void PlatformShowPointer(BITMAP* bitmap) {
-  if (bitmap != nullptr && bitmap == screen) {
-    ++State.Presents;
-  }
+void PlatformShowPointer(BITMAP*) {}
+
+void PlatformPresentScreen() {
+  ++State.Presents;
 }
 
 void PlatformPollInput() {

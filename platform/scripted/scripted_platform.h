@@ -87,7 +87,7 @@ const std::vector<DialogBoxRecord>& DialogBoxes();
 const std::vector<std::string>& Titles();  // every title set, the creation title first
 std::string CurrentTitle();
 bool MenuItemEnabled(uint16_t commandId);  // false for ids not in the menu
-int PresentCount();  // times the pointer was shown on the screen again (a presentation)
+int PresentCount();                        // times the screen was presented in the window
 bool MainWindowExists();
 int DestroyCount();
 bool MouseInstalled();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "view/work_bitmap.h"

@@ -301,7 +301,9 @@ TEST_F(QtPresentTest, ShowsTheScreenOneToOneAtTheTopLeftWithBlackAround) {
   putpixel(screen, 639, 479, makecol(0, 0, 255));
   PlatformShowPointer(nullptr);  // hiding the pointer presents nothing
   EXPECT_EQ(Shown().pixel(100, 100), qRgb(0, 0, 0));
-  PlatformShowPointer(screen);
+  PlatformShowPointer(screen);  // nor does showing it
+  EXPECT_EQ(Shown().pixel(100, 100), qRgb(0, 0, 0));
+  PlatformPresentScreen();
   widget_->resize(800, 700);
   QCoreApplication::processEvents();
   const QImage shown = Shown();
@@ -329,7 +331,7 @@ TEST_F(QtScaledPresentTest, EnlargesPixelsWithoutSmoothing) {
       putpixel(screen, x, y, (x + y) % 2 == 0 ? makecol(255, 255, 255) : makecol(0, 0, 0));
     }
   }
-  PlatformShowPointer(screen);
+  PlatformPresentScreen();
   const QImage shown = Shown();
   ASSERT_EQ(view_->devicePixelRatio(), 2.0);
   ASSERT_EQ(shown.size(), QSize(1280, 960));

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"

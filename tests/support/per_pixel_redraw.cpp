@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
@@ -126,7 +126,7 @@ void DrawTile24(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
 
 }  // namespace
 
-TileDecoder PerPixelTileDecoderFor(uint8_t bppMode) {
+PerPixelTileDecoder PerPixelTileDecoderFor(uint8_t bppMode) {
   switch (bppMode) {
     case 1:
       return DrawTile1;
@@ -152,7 +152,7 @@ void PerPixelRenderPage(WindowHandle window) {
   RecomputeGrid();
   const std::string title = FormatTitleLine();
   PlatformSetWindowTitle(window, title.c_str());
-  const TileDecoder decoder = PerPixelTileDecoderFor(ViewState.BppMode);
+  const PerPixelTileDecoder decoder = PerPixelTileDecoderFor(ViewState.BppMode);
   if (WorkBitmap == nullptr || decoder == nullptr) {
     return;
   }

@@ -6,10 +6,16 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "view/tile_decoders.h"
 
-// The per-pixel decoder of a BppMode; null for any value but 1, 2, 4, 8, 16 and 24.
-TileDecoder PerPixelTileDecoderFor(uint8_t bppMode);
+struct BITMAP;
+
+// Draws one tile whose data starts at `start` with its top-left pixel at (x, y), the tile size
+// taken from the ViewState.
+using PerPixelTileDecoder = void (*)(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y);
+
+// The per-pixel decoder of a BppMode; null for any value but 1, 2, 4, 8, 16 and 24. It shares
+// no code with the program's own decoders, so that it can check them.
+PerPixelTileDecoder PerPixelTileDecoderFor(uint8_t bppMode);
 
 // RenderPage drawn per pixel: clears the WorkBitmap, refits the grid, sets the window title
 // and draws every tile with the per-pixel decoders.

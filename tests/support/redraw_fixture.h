@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/test_bytes.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 
 // Replaces the DataBuffer with a heap block of exactly these bytes, so that a read past them
 // is caught by the sanitizer. No bytes still give a block, as an empty file's Open does.

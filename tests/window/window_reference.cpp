@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/startup.h"
-#include "files/bitmap_export.h"
-#include "files/data_file.h"
+#include "app/export_bitmap_command.h"
+#include "app/data_file_commands.h"
 #include "platform/scripted/scripted_platform.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"

@@ -1,7 +1,7 @@
 // Export Bitmap as a command: the file it writes, its failures, and the picture it holds
 // compared with the page the view draws, read back by this test's own reader and by two
 // independent ones (Pillow and ImageMagick) when they are installed.
-#include "files/bitmap_export.h"
+#include "app/export_bitmap_command.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "palette/palette.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/bmp_reader.h"

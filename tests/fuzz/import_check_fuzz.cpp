@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "bench/fuzz/fuzz_program.h"
+#include "tests/fuzz/fuzz_program.h"
 #include "files/bitmap_header_check.h"
 #include "files/bitmap_headers.h"
-#include "files/bitmap_import_check.h"
+#include "app/import_bitmap_command.h"
 #include "files/byte_sink.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // libFuzzer target for the settings file: any bytes are read at start-up, the view they give
 // is drawn and exported over a small data buffer, then written back at exit and read again.
 // Reading never fails and lets in no value the arithmetic cannot take, the page and its
-// export pass the checks of bench/fuzz/page_checks.h, and what was written reads back as
+// export pass the checks of tests/fuzz/page_checks.h, and what was written reads back as
 // the same view parameters.
 #include <cstdint>
 #include <cstdlib>
@@ -11,10 +11,10 @@
 
 #include "app/settings.h"
 #include "app/startup.h"
-#include "bench/fuzz/fuzz_program.h"
-#include "bench/fuzz/page_checks.h"
-#include "files/data_buffer.h"
-#include "files/file_dialogs.h"
+#include "tests/fuzz/fuzz_program.h"
+#include "tests/fuzz/page_checks.h"
+#include "data/data_buffer.h"
+#include "app/file_dialogs.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
 

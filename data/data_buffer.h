@@ -13,3 +13,10 @@ extern DataBufferRecord DataBuffer;
 
 // Releases the block, if any, leaving the buffer empty.
 void ReleaseDataBuffer();
+
+// The bytes that may be read: the count, or 0 when no block is held whatever the count says.
+uint64_t LoadedBytes();
+
+// True when the position is not below LoadedBytes() (always, with nothing loaded).
+// Positions are 64-bit so that a tile's start plus an offset can never wrap around.
+bool IsPastDataEnd(uint64_t position);

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/startup.h"
-#include "bench/fuzz/fuzz_program.h"
-#include "files/data_buffer.h"
-#include "files/file_dialogs.h"
+#include "tests/fuzz/fuzz_program.h"
+#include "data/data_buffer.h"
+#include "app/file_dialogs.h"
 #include "palette/palette.h"
-#include "palette/palette_file.h"
+#include "app/load_palette_command.h"
 #include "platform/scripted/scripted_platform.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"

@@ -1,6 +1,6 @@
 // Open, Save and Save As: loading any file whole, writing it back byte for byte, and never
 // losing the previous file when a save fails.
-#include "files/data_file.h"
+#include "app/data_file_commands.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/file_commands_fixture.h"

@@ -1,6 +1,6 @@
 // Import Bitmap: the five tests in order with their messages, one small file per message, and
 // every file Export Bitmap writes passing silently.
-#include "files/bitmap_import_check.h"
+#include "app/import_bitmap_command.h"
 
 #include <sys/stat.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "files/bitmap_export.h"
+#include "app/export_bitmap_command.h"
 #include "files/bitmap_header_check.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "palette/palette.h"
 #include "tests/support/file_commands_fixture.h"
 #include "view/page_renderer.h"

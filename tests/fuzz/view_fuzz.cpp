@@ -2,7 +2,7 @@
 // few key presses and wheel turns, a redraw and an export. Nothing may read outside the data
 // (the DataBuffer block is exactly its count, so AddressSanitizer sees any such read), a
 // backward move never goes forward, the wheel never scrolls past the last full page, and
-// the drawn page and the exported file agree (bench/fuzz/page_checks.h).
+// the drawn page and the exported file agree (tests/fuzz/page_checks.h).
 //
 // The input, little-endian:
 //   0       BppMode              8..11  ViewOffset
@@ -20,9 +20,9 @@
 #include <cstring>
 
 #include "app/startup.h"
-#include "bench/fuzz/fuzz_program.h"
-#include "bench/fuzz/page_checks.h"
-#include "files/data_buffer.h"
+#include "tests/fuzz/fuzz_program.h"
+#include "tests/fuzz/page_checks.h"
+#include "data/data_buffer.h"
 #include "input/key_commands.h"
 #include "input/wheel_scroll.h"
 #include "platform/scripted/scripted_platform.h"

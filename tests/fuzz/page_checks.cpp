@@ -1,4 +1,4 @@
-#include "bench/fuzz/page_checks.h"
+#include "tests/fuzz/page_checks.h"
 
 #include <allegro.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "bench/fuzz/fuzz_program.h"
-#include "files/bitmap_export.h"
+#include "tests/fuzz/fuzz_program.h"
+#include "app/export_bitmap_command.h"
 #include "files/bitmap_header_check.h"
 #include "files/bitmap_headers.h"
-#include "files/data_buffer.h"
+#include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "platform/scripted/scripted_platform.h"
 #include "view/page_renderer.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "files/bitmap_export.h"
-#include "files/bitmap_import_check.h"
-#include "files/data_file.h"
+#include "app/export_bitmap_command.h"
+#include "app/import_bitmap_command.h"
+#include "app/data_file_commands.h"
 #include "tests/support/file_commands_fixture.h"
 #include "tests/support/file_size_limit.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the committed seed corpus of every fuzz target into bench/fuzz/corpus/<target>/.
+"""Writes the committed seed corpus of every fuzz target into tests/fuzz/corpus/<target>/.
 
 Each seed is small and stands for one kind of input the target must take: real settings
 files and broken ones, bitmap headers that pass and that fail each test, palette files of

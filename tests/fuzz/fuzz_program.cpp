@@ -1,4 +1,4 @@
-#include "bench/fuzz/fuzz_program.h"
+#include "tests/fuzz/fuzz_program.h"
 
 #include <dirent.h>
 #include <fcntl.h>

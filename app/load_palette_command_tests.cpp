@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "files/data_buffer.h"
-#include "files/file_dialogs.h"
+#include "data/data_buffer.h"
+#include "app/file_dialogs.h"
 #include "palette/palette.h"
-#include "palette/palette_file.h"
+#include "app/load_palette_command.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/case_name.h"
