@@ -9,11 +9,3 @@ void ReleaseDataBuffer() {
   DataBuffer.Block = nullptr;
   DataBuffer.Count = 0;
 }
-
-uint64_t LoadedBytes() {
-  return DataBuffer.Block == nullptr ? 0 : DataBuffer.Count;
-}
-
-bool IsPastDataEnd(uint64_t position) {
-  return position >= LoadedBytes();
-}

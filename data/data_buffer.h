@@ -15,8 +15,12 @@ extern DataBufferRecord DataBuffer;
 void ReleaseDataBuffer();
 
 // The bytes that may be read: the count, or 0 when no block is held whatever the count says.
-uint64_t LoadedBytes();
+inline uint64_t LoadedBytes() {
+  return DataBuffer.Block == nullptr ? 0 : DataBuffer.Count;
+}
 
 // True when the position is not below LoadedBytes() (always, with nothing loaded).
 // Positions are 64-bit so that a tile's start plus an offset can never wrap around.
-bool IsPastDataEnd(uint64_t position);
+inline bool IsPastDataEnd(uint64_t position) {
+  return position >= LoadedBytes();
+}

@@ -114,13 +114,14 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, uint64_t start, u
 // put together at a time, so no picture of the page is held in memory.
 void PutPixelLines(ByteSink* sink, const PixelFormat& format) {
   const uint64_t lineBytes = LineBytes(format.BppMode);
+  const uint64_t tileBytes = BytesPerTile();
   std::vector<uint8_t> bytes(lineBytes);
   for (uint32_t i = 0; i < ViewState.Rows; ++i) {
     for (uint32_t y = 0; y < ViewState.TileHeight; ++y) {
       std::fill(bytes.begin(), bytes.end(), 0);
       LineBuilder line{bytes.data(), 0, 0, 0};
       for (uint32_t j = 0; j < ViewState.Columns; ++j) {
-        PutTileLine(&line, format, TileStart(i, j), y);
+        PutTileLine(&line, format, TileStart(tileBytes, i, j), y);
       }
       if (line.PendingBits > 0) {
         bytes[line.Used] = static_cast<uint8_t>(line.Pending << (8 - line.PendingBits));

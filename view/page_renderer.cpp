@@ -18,9 +18,11 @@ void DrawTiles() {
   }
   // The colours are formed once for the page, not once for every tile.
   PrepareTileColours();
+  const uint64_t tileBytes = BytesPerTile();
   for (uint64_t i = 0; i < ViewState.Rows; ++i) {
     for (uint64_t j = 0; j < ViewState.Columns; ++j) {
-      DrawTile(TileStart(i, j), WorkBitmap, static_cast<uint16_t>(j * ViewState.TileWidth),
+      DrawTile(TileStart(tileBytes, i, j), WorkBitmap,
+               static_cast<uint16_t>(j * ViewState.TileWidth),
                static_cast<uint16_t>(i * ViewState.TileHeight));
     }
   }

@@ -51,37 +51,52 @@ constexpr const PixelFormat* FindPixelFormat(uint8_t bppMode) {
 // Where row `row` of a tile `width` pixels wide starts, in bytes from the tile's first byte.
 // Below 8 bits a row starts on the whole byte that holds its first bit, so when a row does
 // not fill whole bytes the next one takes up the end of its last byte again.
-constexpr uint64_t RowStart(const PixelFormat& format, uint64_t row, uint64_t width) {
-  return row * width * format.DataBits / 8;
+constexpr uint64_t RowStart(PixelFormat format, uint64_t row, uint64_t width) {
+  const uint64_t pixels = row * width;
+  return format.DataBits >= 8 ? pixels * (format.DataBits / 8u) : pixels / (8u / format.DataBits);
 }
 
 // The pixels a row of a tile `width` pixels wide shows when all its data is there.
-constexpr uint64_t RowPixels(const PixelFormat& format, uint64_t width) {
+constexpr uint64_t RowPixels(PixelFormat format, uint64_t width) {
   return format.WholeBytesOnly ? width / 8 * 8 : width;
 }
 
 // How many of a row's first `pixels` pixels have every byte they read among the `bytes` bytes
 // from the row's start: a pixel is drawn only when all of its bytes are loaded.
-constexpr uint64_t PixelsWithData(const PixelFormat& format, uint64_t pixels, uint64_t bytes) {
-  return std::min(pixels, bytes * 8 / format.DataBits);
+constexpr uint64_t PixelsWithData(PixelFormat format, uint64_t pixels, uint64_t bytes) {
+  const uint64_t whole =
+      format.DataBits >= 8 ? bytes / (format.DataBits / 8u) : bytes * (8u / format.DataBits);
+  return std::min(pixels, whole);
 }
 
-// The value pixel x of a row holds, `row` pointing at the row's first byte: a Palette index,
-// a 15-bit 5:5:5 word or 0xRRGGBB, as the format's colour rule reads it. Bits are taken most
-// significant first: the leftmost pixel of a byte is in its top bits.
-constexpr uint32_t PixelValue(const PixelFormat& format, const uint8_t* row, uint64_t x) {
-  if (format.DataBits == 16) {
-    const uint8_t* pixel = row + 2 * x;
-    return ((uint32_t{pixel[0]} << 8) | pixel[1]) & 0x7FFFu;
-  }
-  if (format.DataBits == 32) {
-    const uint8_t* pixel = row + 4 * x;
-    return (uint32_t{pixel[3]} << 16) | (uint32_t{pixel[2]} << 8) | pixel[1];
-  }
+// Below 8 bits, and at 8: the Palette index pixel x of a row holds, `row` pointing at the
+// row's first byte. The leftmost pixel of a byte is in its most significant bits.
+constexpr uint32_t PackedPixelValue(PixelFormat format, const uint8_t* row, uint64_t x) {
   const uint32_t bits = format.DataBits;
   const uint64_t perByte = 8 / bits;
   const uint32_t shift = 8 - bits * static_cast<uint32_t>(x % perByte + 1);
   return (uint32_t{row[x / perByte]} >> shift) & ((1u << bits) - 1u);
+}
+
+// At 8 bits a pixel and more: the first of the bytes pixel x of a row takes.
+constexpr const uint8_t* PixelBytes(PixelFormat format, const uint8_t* row, uint64_t x) {
+  return row + x * (format.DataBits / 8u);
+}
+
+// The value pixel x of a row holds, `row` pointing at the row's first byte: a Palette index,
+// a 15-bit 5:5:5 word or 0xRRGGBB, as the format's colour rule reads it.
+constexpr uint32_t PixelValue(PixelFormat format, const uint8_t* row, uint64_t x) {
+  if (format.DataBits == 16) {
+    // Big-endian; bit 15 carries no colour.
+    const uint8_t* pixel = PixelBytes(format, row, x);
+    return ((uint32_t{pixel[0]} << 8) | pixel[1]) & 0x7FFFu;
+  }
+  if (format.DataBits == 32) {
+    // The first byte of the four is not shown.
+    const uint8_t* pixel = PixelBytes(format, row, x);
+    return (uint32_t{pixel[3]} << 16) | (uint32_t{pixel[2]} << 8) | pixel[1];
+  }
+  return PackedPixelValue(format, row, x);
 }
 
 // 5-bit components are shown as 8 times their value.
@@ -92,7 +107,7 @@ constexpr Colour Colour555(uint32_t word) {
 }
 
 // The colour a pixel value shows in the format.
-inline Colour PixelColour(const PixelFormat& format, uint32_t value) {
+inline Colour PixelColour(PixelFormat format, uint32_t value) {
   switch (format.Colour) {
     case ColourRule::Word555:
       return Colour555(value);

@@ -15,7 +15,7 @@
 namespace {
 
 template <uint8_t kMode>
-constexpr const PixelFormat& kFormat = *FindPixelFormat(kMode);
+constexpr PixelFormat kFormat = *FindPixelFormat(kMode);
 
 // How the stored bytes of a 24-bit-mode colour are formed: from the component tables, or,
 // with the library's two usual 24-bit layouts on a little-endian machine, from the data
@@ -31,10 +31,10 @@ uint32_t PaletteWords[kPaletteEntries];
 uint32_t RedWords[256];
 uint32_t GreenWords[256];
 uint32_t BlueWords[256];
-// At 16 bits per pixel, the word of each half of a 5:5:5 value on its own: red and part of
-// green in the low byte, blue and the rest of green in the high one.
-uint32_t HighWords555[128];
-uint32_t LowWords555[256];
+// For the direct formats, the word each byte of a pixel gives with the pixel's other bytes 0:
+// each colour component takes its bits from the bytes by shifts alone, so the words of a
+// pixel's bytes OR-ed give the pixel's. [byte of the pixel][its value]
+uint32_t ByteWords[4][256];
 // Below 8 bits per pixel, the stored bytes of all the pixels one data byte holds, in order.
 uint8_t BytePictures[256][24];
 Layout ComponentLayout = Layout::Tables;
@@ -93,16 +93,17 @@ uint32_t StoredWordBgr(const uint8_t* bytes, uint64_t column) {
   } else if constexpr (kLayout == Layout::RedFirst) {
     return __builtin_bswap32(LoadWord(bytes + 4 * column));
   } else {
-    const uint32_t value = PixelValue(kFormat<24>, bytes, column);
-    return RedWords[value >> 16] | GreenWords[(value >> 8) & 0xFFu] | BlueWords[value & 0xFFu];
+    const uint8_t* pixel = PixelBytes(kFormat<24>, bytes, column);
+    return ByteWords[0][pixel[0]] | ByteWords[1][pixel[1]] | ByteWords[2][pixel[2]] |
+           ByteWords[3][pixel[3]];
   }
 }
 
 template <uint8_t kMode, Layout kLayout>
 uint32_t StoredWordAt(const uint8_t* bytes, uint64_t column) {
   if constexpr (kMode == 16) {
-    const uint32_t word = PixelValue(kFormat<16>, bytes, column);
-    return HighWords555[word >> 8] | LowWords555[word & 0xFFu];
+    const uint8_t* pixel = PixelBytes(kFormat<16>, bytes, column);
+    return ByteWords[0][pixel[0]] | ByteWords[1][pixel[1]];
   } else if constexpr (kMode == 24) {
     return StoredWordBgr<kLayout>(bytes, column);
   } else {
@@ -113,8 +114,10 @@ uint32_t StoredWordAt(const uint8_t* bytes, uint64_t column) {
 // Pixels first..last-1 of a tile row, the first going to `out`. Each pixel is stored with a
 // 4-byte write whose last byte the next pixel overwrites; the last pixel gets its three bytes
 // alone, so nothing past it changes.
+// Inlined into each line fill: a call per tile row costs more than its pixels at small widths.
 template <uint8_t kMode, Layout kLayout>
-void FillPixels(uint8_t* out, const uint8_t* bytes, uint64_t first, uint64_t last) {
+[[gnu::always_inline]] inline void FillPixels(uint8_t* out, const uint8_t* bytes, uint64_t first,
+                                              uint64_t last) {
   for (uint64_t column = first; column + 1 < last; ++column) {
     const uint32_t word = StoredWordAt<kMode, kLayout>(bytes, column);
     std::memcpy(out, &word, 4);
@@ -126,7 +129,8 @@ void FillPixels(uint8_t* out, const uint8_t* bytes, uint64_t first, uint64_t las
 
 // Below 8 bits per pixel the pixels of whole data bytes go in as their byte's picture.
 template <uint8_t kMode, Layout kLayout>
-void FillLine(uint8_t* out, const uint8_t* bytes, uint64_t first, uint64_t last) {
+[[gnu::always_inline]] inline void FillLine(uint8_t* out, const uint8_t* bytes, uint64_t first,
+                                            uint64_t last) {
   if constexpr (kMode < 8) {
     constexpr uint64_t kPixelsPerByte = 8u / kMode;
     const uint64_t aligned = (first + kPixelsPerByte - 1) / kPixelsPerByte * kPixelsPerByte;
@@ -298,7 +302,8 @@ void PreparePalette(const PixelFormat& format) {
   for (uint32_t value = 0; value < 256; ++value) {
     const uint8_t byte = static_cast<uint8_t>(value);
     for (uint64_t k = 0; k < pixelsPerByte; ++k) {
-      std::memcpy(BytePictures[value] + 3 * k, &PaletteWords[PixelValue(format, &byte, k)], 3);
+      std::memcpy(BytePictures[value] + 3 * k, &PaletteWords[PackedPixelValue(format, &byte, k)],
+                  3);
     }
   }
 }
@@ -313,26 +318,36 @@ bool ComponentsShiftedBy(uint32_t red, uint32_t green, uint32_t blue) {
   return true;
 }
 
-void PrepareComponents() {
+// Which of the shortcuts the library's component layout allows. The shortcuts read four
+// data bytes as one little-endian word.
+Layout ComponentLayoutNow() {
+  const uint8_t probe[4] = {0, 1, 2, 3};
+  if (LoadWord(probe) == 0x03020100u) {
+    if (ComponentsShiftedBy(16, 8, 0)) {
+      return Layout::BlueFirst;
+    }
+    if (ComponentsShiftedBy(0, 8, 16)) {
+      return Layout::RedFirst;
+    }
+  }
+  return Layout::Tables;
+}
+
+void PrepareComponents(const PixelFormat& format) {
   for (int v = 0; v < 256; ++v) {
     RedWords[v] = StoredWord(makecol(v, 0, 0));
     GreenWords[v] = StoredWord(makecol(0, v, 0));
     BlueWords[v] = StoredWord(makecol(0, 0, v));
   }
-  for (uint32_t v = 0; v < 128; ++v) {
-    HighWords555[v] = ComponentWords(Colour555(v << 8));
+  ComponentLayout = ComponentLayoutNow();
+  if (format.DataBits == 32 && ComponentLayout != Layout::Tables) {
+    return;  // the shortcuts need no byte words
   }
-  for (uint32_t v = 0; v < 256; ++v) {
-    LowWords555[v] = ComponentWords(Colour555(v));
-  }
-  // The shortcuts read four data bytes as one little-endian word.
-  const uint8_t probe[4] = {0, 1, 2, 3};
-  ComponentLayout = Layout::Tables;
-  if (LoadWord(probe) == 0x03020100u) {
-    if (ComponentsShiftedBy(16, 8, 0)) {
-      ComponentLayout = Layout::BlueFirst;
-    } else if (ComponentsShiftedBy(0, 8, 16)) {
-      ComponentLayout = Layout::RedFirst;
+  for (uint32_t k = 0; k < format.DataBits / 8u; ++k) {
+    for (uint32_t v = 0; v < 256; ++v) {
+      uint8_t pixel[4] = {0, 0, 0, 0};
+      pixel[k] = static_cast<uint8_t>(v);
+      ByteWords[k][v] = ComponentWords(PixelColour(format, PixelValue(format, pixel, 0)));
     }
   }
 }
@@ -347,7 +362,7 @@ void PrepareTileColours() {
   if (format->Colour == ColourRule::PaletteIndex) {
     PreparePalette(*format);
   } else {
-    PrepareComponents();
+    PrepareComponents(*format);
   }
 }
 

@@ -52,7 +52,3 @@ void RecomputeGrid() {
   // and the settings reader does not let one in.
   ViewState.Columns = static_cast<uint8_t>(std::min<uint32_t>(columns, 255));
 }
-
-uint64_t TileStart(uint64_t row, uint64_t column) {
-  return ViewState.ViewOffset + uint64_t{BytesPerTile()} * (row * ViewState.Columns + column);
-}

@@ -29,7 +29,9 @@ uint32_t BytesPerRow();
 uint32_t BytesPerPage();
 // Fits Rows and Columns to the 640x480 view from the tile size and column settings.
 void RecomputeGrid();
-// The first byte of tile (row, column) of the page: tiles follow one another in the data in
-// reading order from ViewOffset. 64-bit, so that an offset near the top of the 32-bit range
-// cannot wrap round to the data's first bytes.
-uint64_t TileStart(uint64_t row, uint64_t column);
+// The first byte of tile (row, column) of the page, tileBytes being BytesPerTile(): tiles
+// follow one another in the data in reading order from ViewOffset. 64-bit, so that an offset
+// near the top of the 32-bit range cannot wrap round to the data's first bytes.
+inline uint64_t TileStart(uint64_t tileBytes, uint64_t row, uint64_t column) {
+  return ViewState.ViewOffset + tileBytes * (row * ViewState.Columns + column);
+}
