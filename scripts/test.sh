@@ -8,7 +8,8 @@ build="$root/build-test"
 
 "$root/scripts/check-format.sh"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_SANITIZE=ON
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_SANITIZE=ON \
+  -DTESSARINE_WINDOW_TEST_REQUIRED=ON
 cmake --build "$build" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
