@@ -1,14 +1,17 @@
-# Installs the build into a scratch prefix and checks that the program, its desktop entry and
-# its icons land where a desktop looks for them, the entry naming the installed program.
-# Installed into /usr (done here under a scratch DESTDIR, as the package is made), the entry
-# runs `tessarine` from the PATH.
+# Installs the build into a scratch prefix and checks that the program, its desktop entry, its
+# icons, its manual page, its AppStream metadata and its copyright land where a desktop looks
+# for them, the entry naming the installed program. Installed into /usr (done here under a
+# scratch DESTDIR, as the package is made), the entry runs `tessarine` from the PATH.
 # Run as: cmake -DBUILD=<build folder> -DPREFIX=<scratch folder> -P install_check.cmake
 set(installed_paths
     bin/tessarine
     share/applications/tessarine.desktop
     share/icons/hicolor/32x32/apps/tessarine.png
     share/icons/hicolor/48x48/apps/tessarine.png
-    share/icons/hicolor/128x128/apps/tessarine.png)
+    share/icons/hicolor/128x128/apps/tessarine.png
+    share/man/man1/tessarine.1.gz
+    share/metainfo/io.github.tessarine.tessarine.metainfo.xml
+    share/doc/tessarine/copyright)
 
 # root: where the files land; prefix: the prefix the install is made for.
 function(check_install root prefix expected_exec)
