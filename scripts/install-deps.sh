@@ -12,6 +12,7 @@ packages=(
   python3 python3-pil imagemagick
   libbenchmark-dev
   xvfb xauth xdotool
+  dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

@@ -18,5 +18,8 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
+# The Debian package, built in Release and checked.
+"$root/scripts/check-package.sh"
+
 # The parsers of outside input, fed generated files.
 "$root/scripts/fuzz.sh"

@@ -76,10 +76,19 @@ class TemplateDialog : public QDialog {
   int defaultId_ = IDOK;
 };
 
-// Not automatic: a click tells the procedure and leaves the state alone.
+// Not automatic: a click tells the procedure and leaves the state alone. A screen reader's
+// "toggle" sets the state straight (QAbstractButton::toggle, past nextCheckState), so the box
+// clears itself again and takes the action as the click it stands for.
 class CommandCheckBox : public QCheckBox {
  public:
-  using QCheckBox::QCheckBox;
+  CommandCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+      if (checked) {
+        setChecked(false);
+        emit clicked(false);
+      }
+    });
+  }
 
  protected:
   void nextCheckState() override {}

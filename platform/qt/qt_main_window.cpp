@@ -136,7 +136,8 @@ void QtMainWindow::PostWheel(const QWheelEvent& event) {
       VerticalTurn(event.angleDelta(), event.modifiers(), PlatformTransposesAltWheel());
   // A button counts as held only when Qt says so and its press was seen over the view.
   const Qt::MouseButtons buttons = event.buttons() & pressedOverView_;
-  if (WheelMessageFor(turn, buttons, event.modifiers(), screen.x(), screen.y(), &parameters)) {
+  const int notches = WholeNotchTurn(&wheelSum_, turn, buttons, event.modifiers());
+  if (WheelMessageFor(notches, buttons, event.modifiers(), screen.x(), screen.y(), &parameters)) {
     Post(WM_MOUSEWHEEL, parameters.WParam, parameters.LParam);
   }
 }

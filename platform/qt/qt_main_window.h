@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/platform.h"
+#include "platform/qt/qt_wheel_translation.h"
 
 class QAction;
 class ScreenView;
@@ -39,4 +40,5 @@ class QtMainWindow : public QMainWindow {
   // The buttons pressed over the view and not yet released. Qt's own count can keep a button
   // held whose release it lost, as when a click outside an open menu closes it.
   Qt::MouseButtons pressedOverView_ = Qt::NoButton;
+  WheelNotchSum wheelSum_;
 };

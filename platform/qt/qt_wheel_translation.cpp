@@ -1,7 +1,10 @@
-// Wheel translation: one Qt wheel event is one message, whatever its size.
+// Wheel translation: the turns of a Qt wheel are added up, and each event that completes a
+// notch or more is one message, whatever its size. A classic wheel's every event is a notch;
+// a touchpad or a high-resolution wheel sends many small ones.
 #include "platform/qt/qt_wheel_translation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "platform/window_messages.h"
@@ -39,6 +42,25 @@ uint16_t KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 }
 
 }  // namespace
+
+int WholeNotchTurn(WheelNotchSum* sum, int verticalDelta, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers) {
+  if (verticalDelta == 0) {
+    return 0;
+  }
+  const uint16_t keyState = KeyState(buttons, modifiers);
+  const bool sameWay = (sum->Partial < 0) == (verticalDelta < 0);
+  if (!sameWay || keyState != sum->KeyState) {
+    sum->Partial = 0;
+  }
+  sum->KeyState = keyState;
+  // In 64 bits: a huge turn added to a partial notch does not wrap round.
+  const int64_t total = int64_t{sum->Partial} + verticalDelta;
+  sum->Partial = static_cast<int>(total % kWheelNotch);
+  const int64_t whole = total - sum->Partial;
+  return static_cast<int>(
+      std::clamp<int64_t>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 bool WheelMessageFor(int verticalDelta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                      int screenX, int screenY, WheelParameters* parameters) {

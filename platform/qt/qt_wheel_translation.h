@@ -11,6 +11,21 @@ struct WheelParameters {
   intptr_t LParam;   // cursor's screen x in the low 16 bits, y in the high 16, both signed
 };
 
+// What a window's wheel has turned since its last whole notch, kept between its events.
+struct WheelNotchSum {
+  int Partial = 0;        // less than a notch, with the sign of the turns that made it
+  uint16_t KeyState = 0;  // the key state of those turns
+};
+
+constexpr int kWheelNotch = 120;
+
+// Adds a turn to the sum and takes out the whole notches it then holds: their delta, a
+// multiple of 120 with the turn's sign (a turn of 240 at once stays one delta of 240), or 0
+// while less than a notch has been turned. A turn the other way, or with another key state
+// (Shift, Ctrl, the mouse buttons), starts the sum afresh; a turn of 0 leaves it alone.
+int WholeNotchTurn(WheelNotchSum* sum, int verticalDelta, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers);
+
 // False for a turn with no vertical part: it sends no message.
 bool WheelMessageFor(int verticalDelta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                      int screenX, int screenY, WheelParameters* parameters);

@@ -2,6 +2,7 @@
 // would: buttons, Enter, Esc and the close box only send commands; the procedure ends them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -157,6 +158,38 @@ TEST_F(QtDialogTest, SettingsCheckBoxSendsItsCommandAndNeverToggles) {
   }
   EXPECT_EQ(DialogMessages[4].Id, WM_COMMAND);
   EXPECT_EQ(DialogMessages[4].WParam, MakeLong(IDOK, 0));
+}
+
+// A screen reader checks a box through its accessible "toggle" action; for this box that is a
+// click like any other: the procedure hears it and the box stays clear.
+TEST_F(QtDialogTest, SettingsCheckBoxAccessibleToggleOnlySendsItsCommand) {
+  DialogMessages.clear();
+  bool offered = false;
+  bool stayedClear = false;
+  bool reportedClear = false;
+  const intptr_t result = Run("SettingsDlg", RecordingDialogProc, [&](QDialog* dialog) {
+    auto* box = dialog->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_EQ(accessible->object(), box);
+    EXPECT_EQ(accessible->role(), QAccessible::CheckBox);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    offered = actions->actionNames().contains(QAccessibleActionInterface::toggleAction());
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    stayedClear = !box->isChecked();
+    reportedClear = accessible->state().checkable && !accessible->state().checked;
+    Button(dialog, "&OK")->click();
+  });
+  EXPECT_EQ(result, 7);
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(stayedClear);
+  EXPECT_TRUE(reportedClear);
+  ASSERT_EQ(DialogMessages.size(), 3u);
+  EXPECT_EQ(DialogMessages[1].Id, WM_COMMAND);
+  EXPECT_EQ(DialogMessages[1].WParam, MakeLong(kAutoColumnsCheckId, 0));
+  EXPECT_EQ(DialogMessages[2].WParam, MakeLong(IDOK, 0));
 }
 
 TEST_F(QtDialogTest, EndingDuringInitNeverShowsIt) {

@@ -1,9 +1,13 @@
-// Wheel turns to the packed parameters of a wheel message.
+// Wheel turns to the packed parameters of a wheel message, and small turns added up into
+// whole notches.
 #include "platform/qt/qt_wheel_translation.h"
 
 #include <gtest/gtest.h>
 
 #include <QPoint>
+
+#include <limits>
+#include <vector>
 
 #include "platform/window_messages.h"
 
@@ -102,5 +106,70 @@ TEST_P(WheelTurnTest, IsTheVerticalTurnOfTheWheel) {
 
 INSTANTIATE_TEST_SUITE_P(Turns, WheelTurnTest, ::testing::ValuesIn(kTurns),
                          [](const auto& test) { return std::string(test.param.Name); });
+
+struct NotchStep {
+  int Delta;
+  int Sent;  // the delta of the message this turn sends; 0 for none
+  Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+  Qt::MouseButtons Buttons = Qt::NoButton;
+};
+
+struct NotchCase {
+  const char* Name;
+  std::vector<NotchStep> Steps;
+};
+
+void PrintTo(const NotchCase& notch, std::ostream* out) {
+  *out << notch.Name;
+}
+
+constexpr int kMaxTurn = std::numeric_limits<int>::max();
+
+const NotchCase kNotches[] = {
+    // A classic wheel: every event is a notch and sends its own delta, as it always has.
+    {"ClassicForward", {{120, 120}}},
+    {"ClassicBack", {{-120, -120}}},
+    {"ClassicBothWays", {{120, 120}, {120, 120}, {-120, -120}, {120, 120}}},
+    {"TwoNotchesInOneTurnAreOneMessage", {{240, 240}}},
+    {"EighthsOfANotch",
+     {{15, 0}, {15, 0}, {15, 0}, {15, 0}, {15, 0}, {15, 0}, {15, 0}, {15, 120}, {15, 0}}},
+    {"HalvesBack", {{-60, 0}, {-60, -120}}},
+    {"TheRestIsKept", {{100, 0}, {100, 120}, {100, 120}, {60, 120}}},
+    {"APartThenTwoNotches", {{60, 0}, {240, 240}, {60, 120}}},
+    {"TurningBackDropsThePart", {{90, 0}, {-30, 0}, {-90, -120}}},
+    {"TurningForwardDropsThePart", {{-90, 0}, {30, 0}, {60, 0}, {30, 120}}},
+    {"ASidewaysTurnKeepsThePart", {{60, 0}, {0, 0}, {60, 120}}},
+    {"CtrlStartsAfresh",
+     {{60, 0}, {60, 0, Qt::ControlModifier}, {60, 120, Qt::ControlModifier}, {60, 0}}},
+    {"AButtonStartsAfresh", {{-60, 0}, {-60, 0, Qt::NoModifier, Qt::LeftButton}}},
+    {"AltIsNoKeyState", {{60, 0}, {60, 120, Qt::AltModifier}}},
+    {"AHugeTurnDoesNotWrap", {{119, 0}, {kMaxTurn, kMaxTurn}}},
+};
+
+class WheelNotchTest : public ::testing::TestWithParam<NotchCase> {};
+
+TEST_P(WheelNotchTest, SendsOneMessageForEachTurnThatCompletesANotch) {
+  WheelNotchSum sum;
+  std::vector<int> sent;
+  std::vector<int> expected;
+  for (const NotchStep& step : GetParam().Steps) {
+    sent.push_back(WholeNotchTurn(&sum, step.Delta, step.Buttons, step.Modifiers));
+    expected.push_back(step.Sent);
+  }
+  EXPECT_EQ(sent, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notches, WheelNotchTest, ::testing::ValuesIn(kNotches),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// Each window keeps its own sum: a part turned over one does not finish a notch over another.
+TEST(WheelNotches, AreCountedApartForEachSum) {
+  WheelNotchSum first;
+  WheelNotchSum second;
+  EXPECT_EQ(WholeNotchTurn(&first, 60, Qt::NoButton, Qt::NoModifier), 0);
+  EXPECT_EQ(WholeNotchTurn(&second, 60, Qt::NoButton, Qt::NoModifier), 0);
+  EXPECT_EQ(WholeNotchTurn(&first, 60, Qt::NoButton, Qt::NoModifier), 120);
+  EXPECT_EQ(WholeNotchTurn(&second, 30, Qt::NoButton, Qt::NoModifier), 0);
+}
 
 }  // namespace

@@ -213,6 +213,20 @@ INSTANTIATE_TEST_SUITE_P(
         WheelCase{"Horizontal", false, {120, 0}, Qt::NoButton, Qt::NoModifier, false, 0, 0}),
     [](const auto& test) { return std::string(test.param.Name); });
 
+// A touchpad's small turns add up: one message a whole notch, with a classic notch's delta.
+TEST_F(QtWindowTest, SmallWheelTurnsAddUpToOneMessageANotch) {
+  const QPoint at = InView(123, 456);
+  for (int i = 0; i < 12; ++i) {
+    qttest::TurnWheel(widget_, at, {0, 15});
+  }
+  qttest::TurnWheel(widget_, at, {0, -120});  // the half notch left over is dropped
+  ASSERT_TRUE(qttest::DispatchQueued());
+  const auto turns = RecordedOf(WM_MOUSEWHEEL);
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(static_cast<int16_t>(HighWord(turns[0].WParam)), 120);
+  EXPECT_EQ(static_cast<int16_t>(HighWord(turns[1].WParam)), -120);
+}
+
 TEST_F(QtWindowTest, MenuItemsSendTheirCommandAndGrayedOnesWaitToBeEnabled) {
   QAction* open = MenuItem(QStringLiteral("&Open"));
   QAction* save = MenuItem(QStringLiteral("&Save"));

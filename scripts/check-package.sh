@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Builds the Debian package through scripts/package.sh and checks it: every file in place,
+# dependencies computed from the binary, the desktop entry, AppStream and lintian validators,
+# and the packaged program's --help and --version run from the unpacked package. As root,
+# and when Tessarine is not already installed, it also installs the package with apt and
+# removes it again, checking that the removal leaves none of its files behind.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+deb="$("$root/scripts/package.sh" | tail -n 1)"
+scratch="$(mktemp -d)"
+installed_here=0
+cleanup() {
+  if [ "$installed_here" -eq 1 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "check-package: $*" >&2
+  failures=$((failures + 1))
+}
+
+expected=(
+  /usr/bin/tessarine
+  /usr/share/applications/tessarine.desktop
+  /usr/share/icons/hicolor/32x32/apps/tessarine.png
+  /usr/share/icons/hicolor/48x48/apps/tessarine.png
+  /usr/share/icons/hicolor/128x128/apps/tessarine.png
+  /usr/share/man/man1/tessarine.1.gz
+  /usr/share/metainfo/io.github.tessarine.tessarine.metainfo.xml
+  /usr/share/doc/tessarine/copyright
+  /usr/share/doc/tessarine/changelog.Debian.gz
+)
+
+echo "== $(basename "$deb"): $(stat -c %s "$deb") bytes"
+dpkg-deb -I "$deb"
+
+# Contents: the sixth column of the listing is the path, as ./usr/...
+contents="$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')"
+for path in "${expected[@]}"; do
+  grep -qxF "$path" <<<"$contents" || fail "not in the package: $path"
+done
+if grep -v -e '^/usr/' -e '^/$' <<<"$contents" | grep -q .; then
+  fail "files outside /usr: $(grep -v -e '^/usr/' -e '^/$' <<<"$contents" | tr '\n' ' ')"
+fi
+
+# Dependencies read off the binary by dpkg-shlibdeps, not listed by hand.
+depends="$(dpkg-deb -f "$deb" Depends)"
+depended="$(tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (].*//')"
+for library in liballegro4.4 libqt6widgets6 libqt6gui6 libqt6core6 libsimpleini1 libstdc++6 libc6; do
+  grep -qxF "$library" <<<"$depended" || fail "Depends does not name $library: $depends"
+done
+for field in Section:graphics Priority:optional Package:tessarine; do
+  value="$(dpkg-deb -f "$deb" "${field%%:*}")"
+  [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value', not '${field#*:}'"
+done
+for field in Maintainer Homepage Description; do
+  [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field field"
+done
+
+unpacked="$scratch/root"
+dpkg-deb -x "$deb" "$unpacked"
+
+entry="$unpacked/usr/share/applications/tessarine.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate failed"
+grep -qx 'Exec=tessarine %f' "$entry" || fail "the desktop entry runs: $(grep '^Exec=' "$entry")"
+grep -qE '^MimeType=(.*;)?application/octet-stream;' "$entry" ||
+  fail "the desktop entry is not offered for application/octet-stream"
+
+appstreamcli validate --no-net \
+  "$unpacked/usr/share/metainfo/io.github.tessarine.tessarine.metainfo.xml" ||
+  fail "appstreamcli validate failed"
+
+man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+  "$unpacked/usr/share/man/man1/tessarine.1.gz" 2>&1 >/dev/null)"
+[ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
+
+# Errors fail; warnings are shown. (Lintian only advises against running as root.)
+lintian --fail-on error "$deb" 2> >(grep -v 'root privileges' >&2) || fail "lintian found errors"
+
+# The packaged program answers on the terminal, with no display, and opens no window; it runs
+# with a home and settings folder of its own, so no run here touches a user's settings.
+run_packaged() {
+  timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$scratch/home" \
+    XDG_CONFIG_HOME="$scratch/config" "$unpacked/usr/bin/tessarine" "$@"
+}
+mkdir -p "$scratch/home" "$scratch/config"
+status=0
+help="$(run_packaged --help 2>"$scratch/help.err")" || status=$?
+[ "$status" -eq 0 ] || fail "tessarine --help exited with $status: $(cat "$scratch/help.err")"
+grep -q 'Usage' <<<"$help" || fail "tessarine --help printed no usage: $help"
+status=0
+version="$(run_packaged --version 2>"$scratch/version.err")" || status=$?
+[ "$status" -eq 0 ] || fail "tessarine --version exited with $status: $(cat "$scratch/version.err")"
+upstream="$(dpkg-deb -f "$deb" Version)"
+upstream="${upstream%-*}"
+grep -qF "Tessarine" <<<"$version" && grep -qF "$upstream" <<<"$version" ||
+  fail "tessarine --version printed '$version', not the name and version $upstream"
+
+# Never over a copy already there, packaged or installed by hand.
+if [ "$(id -u)" -eq 0 ] && [ ! -e /usr/bin/tessarine ] &&
+  ! dpkg-query -W -f='${Status}' tessarine 2>/dev/null | grep -q "ok installed"; then
+  failures_before=$failures
+  installed_here=1
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
+    >"$scratch/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 5 "$scratch/apt.log")"
+  for path in "${expected[@]}"; do
+    [ -e "$path" ] || fail "installed, yet missing: $path"
+  done
+  command -v tessarine >/dev/null || fail "tessarine is not on the PATH once installed"
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >"$scratch/apt.log" 2>&1 ||
+    fail "apt-get remove failed: $(tail -n 5 "$scratch/apt.log")"
+  installed_here=0
+  for path in "${expected[@]}"; do
+    [ ! -e "$path" ] || fail "still there after apt-get remove: $path"
+  done
+  left="$(dpkg-query -W -f='${Status}' tessarine 2>/dev/null || true)"
+  case "$left" in
+    *" installed" | *config-files*) fail "dpkg still holds tessarine: $left" ;;
+  esac
+  if [ "$failures" -eq "$failures_before" ]; then
+    echo "check-package: installed with apt-get and removed again"
+  fi
+else
+  echo "check-package: install and removal skipped (needs root, and no tessarine installed)"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-package: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check-package: the package is complete and valid"
