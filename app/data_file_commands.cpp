@@ -1,6 +1,11 @@
 #include "app/data_file_commands.h"
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "app/error_message.h"
 #include "app/file_dialogs.h"
@@ -27,12 +32,8 @@ void WriteDataBuffer(WindowHandle window) {
   }
 }
 
-}  // namespace
-
-void OpenDataFile(WindowHandle window) {
-  if (!PlatformGetOpenFileName(&TileFileDialog)) {
-    return;
-  }
+// Everything Open does once TileFileDialog holds the chosen name.
+void LoadChosenDataFile(WindowHandle window) {
   const DataFileLoad load = LoadDataFile(TileFileDialog.FileName);
   if (load == DataFileLoad::CannotOpen) {
     ShowErrorMessage(window, "Error loading file");
@@ -48,6 +49,43 @@ void OpenDataFile(WindowHandle window) {
   for (const uint16_t command : kCommandsEnabledByOpen) {
     PlatformEnableMenuItem(window, command);
   }
+}
+
+// The name as a file dialog would give it: absolute, the file name's position after the last
+// separator. False when it does not fit the record.
+bool ChooseName(FileDialog* dialog, const char* path) {
+  std::string name = path;
+  if (!name.empty() && name[0] != '/') {
+    char* folder = getcwd(nullptr, 0);
+    if (folder == nullptr) {
+      return false;
+    }
+    name = std::string(folder) + (std::strcmp(folder, "/") == 0 ? "" : "/") + name;
+    std::free(folder);
+  }
+  if (name.empty() || name.size() >= static_cast<size_t>(dialog->MaxFile)) {
+    return false;
+  }
+  std::memcpy(dialog->FileName, name.c_str(), name.size() + 1);
+  dialog->FileOffset = static_cast<uint16_t>(name.rfind('/') + 1);
+  return true;
+}
+
+}  // namespace
+
+void OpenDataFile(WindowHandle window) {
+  if (!PlatformGetOpenFileName(&TileFileDialog)) {
+    return;
+  }
+  LoadChosenDataFile(window);
+}
+
+void OpenNamedDataFile(WindowHandle window, const char* path) {
+  if (!ChooseName(&TileFileDialog, path)) {
+    ShowErrorMessage(window, "Error loading file");
+    return;
+  }
+  LoadChosenDataFile(window);
 }
 
 void SaveDataFile(WindowHandle window) {

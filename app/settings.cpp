@@ -17,6 +17,7 @@
 #include <SimpleIni.h>
 
 #include "app/file_dialogs.h"
+#include "app/settings_location.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "platform/platform.h"
@@ -244,16 +245,6 @@ void WriteWholeFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::string SettingsFilePath(const std::string& modulePath) {
-  if (modulePath.empty()) {
-    return std::string();
-  }
-  if (modulePath.size() < 4) {
-    return modulePath + ".ini";
-  }
-  return modulePath.substr(0, modulePath.size() - 4) + ".ini";
-}
-
 void ReadSettingsText(const char* text, size_t length) {
   CSimpleIniA ini;
   Configure(&ini);
@@ -272,7 +263,7 @@ void ReadSettingsText(const char* text, size_t length) {
 }
 
 void ReadSettings() {
-  SettingsFile = SettingsFilePath(PlatformModulePath());
+  SettingsFile = ChooseSettingsFile(PlatformModulePath());
   // A missing or unreadable file reads as an empty one.
   std::string text;
   if (!SettingsFile.empty()) {
@@ -287,6 +278,10 @@ void WriteSettings() {
   }
   std::string existing;
   if (!ReadExistingText(SettingsFile, &existing)) {
+    return;
+  }
+  // The user's own file may be the first thing in its folder.
+  if (!CreateFoldersFor(SettingsFile)) {
     return;
   }
   WriteWholeFile(SettingsFile, MergedText(existing));

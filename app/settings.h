@@ -1,13 +1,12 @@
-// The settings file beside the executable: view parameters and the three last-used folders.
+// The settings file: view parameters and the three last-used folders, read at start-up and
+// written at the end of the run. Where it lives: app/settings_location.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// The executable's path with its last four characters replaced by ".ini". A path of one to
-// three characters has ".ini" appended instead; an empty path gives an empty name, which
-// means no settings file.
-std::string SettingsFilePath(const std::string& modulePath);
+#include "app/settings_location.h"
+
 // Reads the nine keys into the ViewState and the three initial-folder texts. Missing
 // files, sections and keys give the defaults.
 void ReadSettings();

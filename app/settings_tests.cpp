@@ -123,7 +123,10 @@ class SettingsTest : public ::testing::Test {
     ViewState = kInitialViewState;
     std::filesystem::create_directory(folder_.File("bin"));
     scripted::SetModulePath(folder_.File("bin/tessarine"));
+    // Where the settings go when the program's folder cannot keep them.
+    setenv("XDG_CONFIG_HOME", folder_.File("config").c_str(), 1);
   }
+  std::string UserSettingsPath() const { return folder_.File("config/tessarine/tessarine.ini"); }
   std::string SettingsPath() const { return folder_.File("bin/tessa.ini"); }
   void WriteSettingsFile(const std::string& text) const { WriteText(SettingsPath(), text); }
   std::string SettingsText() const { return ReadText(SettingsPath()); }
@@ -559,6 +562,31 @@ TEST_F(SettingsTest, AReadOnlyFolderEndsTheRunNormally) {
 
     EXPECT_TRUE(scripted::MessageBoxes().empty());
     EXPECT_FALSE(FileExists(SettingsPath()));
+  });
+}
+
+// An installed program: its folder is not the user's, so the user's own file holds the
+// settings, created with its folders at exit and read at the next start.
+TEST_F(SettingsTest, AProgramInAFolderThatCannotBeWrittenKeepsThemInTheUsersFile) {
+  RunWithoutRootPrivileges(folder_.Path(), [&] {
+    chmod(folder_.File("bin").c_str(), 0555);
+    Key('5');
+    Key('L');
+
+    EXPECT_EQ(Run(), 0);
+
+    EXPECT_TRUE(scripted::MessageBoxes().empty());
+    EXPECT_FALSE(FileExists(SettingsPath()));
+    const std::string text = ReadText(UserSettingsPath());
+    EXPECT_NE(text.find("[VisualsSection]"), std::string::npos) << text;
+    EXPECT_NE(text.find("DefaultBPPMode=16"), std::string::npos) << text;
+    EXPECT_NE(text.find("DefaultTileWidth=640"), std::string::npos) << text;
+    struct stat status {};
+    ASSERT_EQ(stat(folder_.File("config/tessarine").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    StartAgain();
+    EXPECT_EQ(ViewState.BppMode, 16);
   });
 }
 

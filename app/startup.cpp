@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "app/data_file_commands.h"
 #include "app/error_message.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -128,9 +129,12 @@ int RunMessageLoop() {
   return exitCode;
 }
 
-int TessarineMain(InstanceHandle instance, int showState) {
+int TessarineMain(InstanceHandle instance, int showState, const char* file) {
   if (!StartUp(instance, showState)) {
     return 0;
+  }
+  if (file != nullptr) {
+    OpenNamedDataFile(MainWindow, file);
   }
   const int exitCode = RunMessageLoop();
   WriteSettings();

@@ -4,8 +4,9 @@
 #include "platform/platform.h"
 
 // The whole run: start-up, message loop, settings written. Returns the exit code, 0 on
-// every path.
-int TessarineMain(InstanceHandle instance, int showState);
+// every path. A file named (not null) is opened once start-up is done, as Open opens a
+// chosen file.
+int TessarineMain(InstanceHandle instance, int showState, const char* file = nullptr);
 
 // The parts of a run, for tests that drive the window procedure themselves.
 // Start-up, from registering the window class to keeping the instance; false when it gave up

@@ -15,7 +15,7 @@ constexpr DialogControlTemplate kAboutControls[] = {
     {IDOK, Kind::DefaultPushButton, "&OK", 0, 176, 80, 40, 14, true, false},
     {kNoControlId, Kind::StaticPicture, nullptr, kAboutBitmapResourceId, 6, 4, 157, 75, false,
      false},
-    {kAboutNameTextId, Kind::StaticText, "Tessarine v1.0", 0, 80, 4, 105, 25, false, true},
+    {kAboutNameTextId, Kind::StaticText, kProgramNameAndVersion, 0, 80, 4, 105, 25, false, true},
     {kAboutNoticeTextId, Kind::StaticText, "(c) 2026 the Tessarine developers", 0, 80, 14, 140, 8,
      false, false},
     {kAboutTermsFirstTextId, Kind::StaticText, "Free software: share it", 0, 80, 34, 79, 8, false,

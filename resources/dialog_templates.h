@@ -2,6 +2,9 @@
 
 #include "platform/resource_types.h"
 
+// The program's name and version as the About dialog shows them.
+inline constexpr char kProgramNameAndVersion[] = "Tessarine v1.0";
+
 extern const DialogTemplate AboutDialogTemplate;
 extern const DialogTemplate SettingsDialogTemplate;
 

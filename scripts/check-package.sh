@@ -10,11 +10,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 deb="$("$root/scripts/package.sh" | tail -n 1)"
 scratch="$(mktemp -d)"
 installed_here=0
+user_folder=
 cleanup() {
   if [ "$installed_here" -eq 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >/dev/null || true
   fi
-  rm -rf "$scratch"
+  rm -rf "$scratch" ${user_folder:+"$user_folder"}
 }
 trap cleanup EXIT
 
@@ -101,6 +102,41 @@ upstream="${upstream%-*}"
 grep -qF "Tessarine" <<<"$version" && grep -qF "$upstream" <<<"$version" ||
   fail "tessarine --version printed '$version', not the name and version $upstream"
 
+# The installed program as an ordinary user starts it: `tessarine FILE` under a virtual X
+# server opens the file (the title shows its view), Alt+F4 ends the run, and the settings land
+# in the user's own configuration folder, with the file's folder, not beside /usr/bin/tessarine.
+check_installed_run() {
+  # Its own folder: the scratch folder is root's alone.
+  local user
+  user="$(mktemp -d)"
+  user_folder="$user"
+  mkdir -p "$user/dumps"
+  head -c 70000 /dev/urandom >"$user/dumps/rom.bin"
+  chown -R nobody:nogroup "$user"
+  local status=0
+  timeout 120 setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$user" PATH=/usr/bin:/bin xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+      tessarine "$1" &
+      program=$!
+      window=
+      for _ in $(seq 600); do
+        window=$(xdotool search --name "^Tessarine - Offset: 0x00000000" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+      done
+      if [ -z "$window" ]; then
+        kill "$program"
+        exit 3
+      fi
+      xdotool windowfocus --sync "$window" key alt+F4
+      wait "$program"' sh "$user/dumps/rom.bin" >"$scratch/run.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "the installed tessarine FILE run ended with $status: $(tail -n 5 "$scratch/run.log")"
+  local settings="$user/.config/tessarine/tessarine.ini"
+  grep -qxF "TilePath=$user/dumps/" "$settings" 2>/dev/null ||
+    fail "the installed program kept no settings in $settings"
+  [ ! -e /usr/bin/tessa.ini ] || fail "the installed program wrote /usr/bin/tessa.ini"
+}
+
 # Never over a copy already there, packaged or installed by hand.
 if [ "$(id -u)" -eq 0 ] && [ ! -e /usr/bin/tessarine ] &&
   ! dpkg-query -W -f='${Status}' tessarine 2>/dev/null | grep -q "ok installed"; then
@@ -112,6 +148,7 @@ if [ "$(id -u)" -eq 0 ] && [ ! -e /usr/bin/tessarine ] &&
     [ -e "$path" ] || fail "installed, yet missing: $path"
   done
   command -v tessarine >/dev/null || fail "tessarine is not on the PATH once installed"
+  check_installed_run
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >"$scratch/apt.log" 2>&1 ||
     fail "apt-get remove failed: $(tail -n 5 "$scratch/apt.log")"
   installed_here=0

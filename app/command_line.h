@@ -1,0 +1,25 @@
+// What the program is asked to do by its arguments: `tessarine [FILE]`, `--help`, `--version`.
+// Run without arguments it starts exactly as it always has.
+#pragma once
+
+#include <string>
+
+enum class StartRequest {
+  Window,    // start the window, then open File if one was named
+  Help,      // print the usage to standard output and exit 0
+  Version,   // print the name and version to standard output and exit 0
+  BadUsage,  // print Problem and the usage to standard error and exit 2
+};
+
+struct CommandLine {
+  StartRequest Request;
+  const char* File;     // the file to open, or null; its bytes are used as they are
+  std::string Problem;  // for BadUsage: what was wrong, in one line
+};
+
+// "--" ends the options, so a file whose name starts with '-' follows it; "-" alone is a
+// file name. More than one file is bad usage.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The usage text, ending with a line break.
+std::string UsageText();
