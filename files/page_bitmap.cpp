@@ -1,6 +1,7 @@
 #include "files/page_bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "data/data_buffer.h"
@@ -20,40 +21,42 @@ uint32_t ColourCount(uint8_t mode) {
   return mode < 16 ? 1u << mode : 0u;
 }
 
-uint64_t PageWidth() {
-  return uint64_t{ViewState.TileWidth} * ViewState.Columns;
-}
-
-uint64_t PageLines() {
-  return uint64_t{ViewState.TileHeight} * ViewState.Rows;
-}
-
 // Every line is padded to a multiple of 4 bytes, as readers of the format expect.
-uint64_t LineBytes(uint8_t mode) {
-  return (PageWidth() * BitCount(mode) + 31) / 32 * 4;
+uint64_t LineBytes(const TileSheet& sheet) {
+  return (SheetWidth(sheet) * BitCount(sheet.BppMode) + 31) / 32 * 4;
 }
 
-uint64_t ImageBytes(uint8_t mode) {
+// In 64 bits; a sheet whose sizes do not fit is refused by SheetBitmapFits.
+uint64_t ImageBytes(const TileSheet& sheet) {
+  const uint8_t mode = sheet.BppMode;
+  const uint64_t width = SheetWidth(sheet);
+  const uint64_t lines = SheetLines(sheet);
   if (FindPixelFormat(mode) == nullptr) {
-    return BytesPerPage();
+    // The page's data bytes, formed in 32 bits as the view's BytesPerPage is.
+    return static_cast<uint32_t>(uint64_t{SheetTileBytes(sheet)} * sheet.Columns * sheet.TileRows);
   }
   if (mode == 1) {
     // Mode 1 counts each line's own bytes, not the padding after them.
-    return (PageWidth() + 7) / 8 * PageLines();
+    return (width + 7) / 8 * lines;
   }
   if (mode == 24) {
     // Kept on purpose: mode 24 gives the size of the page's data, 4 bytes a pixel, though 3
     // are written, as files exported before have it; only the padding is added to that.
-    return (4 * PageWidth() + LineBytes(mode) - 3 * PageWidth()) * PageLines();
+    return (4 * width + LineBytes(sheet) - 3 * width) * lines;
   }
   // The others count the padded lines as written.
-  return LineBytes(mode) * PageLines();
+  return LineBytes(sheet) * lines;
 }
 
-uint64_t FileBytes(uint8_t mode, uint32_t offBits) {
-  const uint64_t pixelBytes =
-      FindPixelFormat(mode) != nullptr ? LineBytes(mode) * PageLines() : ImageBytes(mode);
-  return offBits + pixelBytes;
+uint32_t OffBits(const TileSheet& sheet) {
+  return kBitmapHeadersBytes + 4 * ColourCount(sheet.BppMode);
+}
+
+uint64_t FileBytes(const TileSheet& sheet) {
+  const uint64_t pixelBytes = FindPixelFormat(sheet.BppMode) != nullptr
+                                  ? LineBytes(sheet) * SheetLines(sheet)
+                                  : ImageBytes(sheet);
+  return OffBits(sheet) + pixelBytes;
 }
 
 // The 5:5:5 word the view reads (red low) in the format's 16-bit layout: blue low, red high.
@@ -98,37 +101,48 @@ void PutLinePixel(LineBuilder* line, const PixelFormat& format, uint32_t value) 
 
 // Line y of one tile: the pixels the view draws, with the values the view reads, and value 0
 // for the rest (the end of the data, and at 1 bit per pixel the columns past whole bytes).
-void PutTileLine(LineBuilder* line, const PixelFormat& format, uint64_t start, uint64_t y) {
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t first = start + RowStart(format, y, width);
-  const uint64_t loaded = LoadedBytes();
-  const uint64_t drawn =
-      first < loaded ? PixelsWithData(format, RowPixels(format, width), loaded - first) : 0;
-  const uint8_t* row = drawn > 0 ? DataBuffer.Block + first : nullptr;
+void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& tile,
+                 uint64_t width) {
+  // Whole bytes that the file stores as the data holds them, or that are all undrawn (the
+  // line starts zeroed): copied or passed over at once.
+  const bool wholeBytes = line->PendingBits == 0 && width * format.BitmapBits % 8 == 0;
+  if (wholeBytes && tile.Drawn == 0) {
+    line->Used += width * format.BitmapBits / 8;
+    return;
+  }
+  if (wholeBytes && tile.Drawn == width && format.DataBits == format.BitmapBits &&
+      format.DataBits <= 8) {
+    const uint64_t bytes = width * format.DataBits / 8;
+    std::memcpy(line->Bytes + line->Used, tile.Row, bytes);
+    line->Used += bytes;
+    return;
+  }
   for (uint64_t x = 0; x < width; ++x) {
-    PutLinePixel(line, format, x < drawn ? PixelValue(format, row, x) : 0);
+    PutLinePixel(line, format, x < tile.Drawn ? PixelValue(format, tile.Row, x) : 0);
   }
 }
 
-// Tile row by tile row, each pixel line running through every tile of its row. One line is
-// put together at a time, so no picture of the page is held in memory.
-void PutPixelLines(ByteSink* sink, const PixelFormat& format) {
-  const uint64_t lineBytes = LineBytes(format.BppMode);
-  const uint64_t tileBytes = BytesPerTile();
-  std::vector<uint8_t> bytes(lineBytes);
-  for (uint32_t i = 0; i < ViewState.Rows; ++i) {
-    for (uint32_t y = 0; y < ViewState.TileHeight; ++y) {
-      std::fill(bytes.begin(), bytes.end(), 0);
-      LineBuilder line{bytes.data(), 0, 0, 0};
-      for (uint32_t j = 0; j < ViewState.Columns; ++j) {
-        PutTileLine(&line, format, TileStart(tileBytes, i, j), y);
-      }
-      if (line.PendingBits > 0) {
-        bytes[line.Used] = static_cast<uint8_t>(line.Pending << (8 - line.PendingBits));
-      }
-      PutBytes(sink, bytes.data(), bytes.size());
-    }
+// The file's pixel lines, one put together at a time, so no picture of the sheet is held in
+// memory.
+struct BitmapLines {
+  ByteSink* Sink;
+  const PixelFormat* Format;
+  uint64_t TileWidth;
+  uint32_t Columns;
+  std::vector<uint8_t> Bytes;
+};
+
+void PutBitmapLine(void* target, const TileLine* tiles) {
+  auto* lines = static_cast<BitmapLines*>(target);
+  std::fill(lines->Bytes.begin(), lines->Bytes.end(), 0);
+  LineBuilder line{lines->Bytes.data(), 0, 0, 0};
+  for (uint32_t j = 0; j < lines->Columns; ++j) {
+    PutTileLine(&line, *lines->Format, tiles[j], lines->TileWidth);
   }
+  if (line.PendingBits > 0) {
+    lines->Bytes[line.Used] = static_cast<uint8_t>(line.Pending << (8 - line.PendingBits));
+  }
+  PutBytes(lines->Sink, lines->Bytes.data(), lines->Bytes.size());
 }
 
 // Modes 9 to 15 would ask for more entries than the Palette has: those are written as zeros.
@@ -146,36 +160,61 @@ void PutColourTable(ByteSink* sink, uint32_t colours) {
 
 }  // namespace
 
-void FillPageHeaders(BitmapFileHeader* fileHeader, BitmapInfoHeader* infoHeader) {
+void FillSheetHeaders(const TileSheet& sheet, BitmapFileHeader* fileHeader,
+                      BitmapInfoHeader* infoHeader) {
   *fileHeader = BitmapFileHeader{};
   *infoHeader = BitmapInfoHeader{};
-  const uint8_t mode = ViewState.BppMode;
-  const uint32_t colours = ColourCount(mode);
-  const uint32_t offBits = kBitmapHeadersBytes + 4 * colours;
+  const uint8_t mode = sheet.BppMode;
 
   infoHeader->biSize = kInfoHeaderBytes;
-  infoHeader->biWidth = static_cast<int32_t>(PageWidth());
-  infoHeader->biHeight = static_cast<int32_t>(-static_cast<int64_t>(PageLines()));
+  infoHeader->biWidth = static_cast<int32_t>(SheetWidth(sheet));
+  infoHeader->biHeight = static_cast<int32_t>(-static_cast<int64_t>(SheetLines(sheet)));
   infoHeader->biPlanes = 1;
   infoHeader->biBitCount = BitCount(mode);
   infoHeader->biCompression = kUncompressed;
-  infoHeader->biSizeImage = static_cast<uint32_t>(ImageBytes(mode));
-  infoHeader->biClrUsed = colours;
+  infoHeader->biSizeImage = static_cast<uint32_t>(ImageBytes(sheet));
+  infoHeader->biClrUsed = ColourCount(mode);
 
   fileHeader->bfType = kBitmapFileType;
-  fileHeader->bfSize = static_cast<uint32_t>(FileBytes(mode, offBits));
-  fileHeader->bfOffBits = offBits;
+  fileHeader->bfSize = static_cast<uint32_t>(FileBytes(sheet));
+  fileHeader->bfOffBits = OffBits(sheet);
 }
 
-void WritePageBitmap(ByteSink* sink) {
+bool SheetBitmapFits(const TileSheet& sheet) {
+  // Lines are counted in a signed field, stored negative for a top-down picture. Past 2^32
+  // lines the 64-bit sizes below could wrap; the line test comes first.
+  const uint64_t largestSigned = INT32_MAX;
+  return SheetWidth(sheet) <= largestSigned && SheetLines(sheet) <= largestSigned &&
+         ImageBytes(sheet) <= UINT32_MAX && FileBytes(sheet) <= UINT32_MAX;
+}
+
+void WriteSheetBitmap(const TileSheet& sheet, ByteSink* sink) {
   BitmapFileHeader fileHeader{};
   BitmapInfoHeader infoHeader{};
-  FillPageHeaders(&fileHeader, &infoHeader);
+  FillSheetHeaders(sheet, &fileHeader, &infoHeader);
   PutFileHeader(sink, fileHeader);
   PutInfoHeader(sink, infoHeader);
   PutColourTable(sink, infoHeader.biClrUsed);
-  if (const PixelFormat* format = FindPixelFormat(ViewState.BppMode)) {
-    PutPixelLines(sink, *format);
+  if (const PixelFormat* format = FindPixelFormat(sheet.BppMode)) {
+    BitmapLines lines{sink, format, sheet.TileWidth, sheet.Columns,
+                      std::vector<uint8_t>(LineBytes(sheet))};
+    ForEachSheetLine(sheet, *format, PutBitmapLine, &lines);
   }
   FlushByteSink(sink);
+}
+
+TileSheet PageTileSheet(const ByteSpan* loaded) {
+  return TileSheet{ViewState.BppMode, ViewState.TileWidth,   ViewState.TileHeight,
+                   ViewState.Columns, ViewState.Rows,        ViewState.ViewOffset,
+                   loaded->Count,     SpanByteSource(loaded)};
+}
+
+void FillPageHeaders(BitmapFileHeader* fileHeader, BitmapInfoHeader* infoHeader) {
+  const ByteSpan loaded{DataBuffer.Block, LoadedBytes()};
+  FillSheetHeaders(PageTileSheet(&loaded), fileHeader, infoHeader);
+}
+
+void WritePageBitmap(ByteSink* sink) {
+  const ByteSpan loaded{DataBuffer.Block, LoadedBytes()};
+  WriteSheetBitmap(PageTileSheet(&loaded), sink);
 }

@@ -69,6 +69,16 @@ constexpr uint64_t PixelsWithData(PixelFormat format, uint64_t pixels, uint64_t 
   return std::min(pixels, whole);
 }
 
+// The bytes from a row's start that its first `pixels` pixels read: the fewest for which
+// PixelsWithData gives them all.
+constexpr uint64_t RowBytesRead(PixelFormat format, uint64_t pixels) {
+  if (format.DataBits >= 8) {
+    return pixels * (format.DataBits / 8u);
+  }
+  const uint64_t perByte = 8u / format.DataBits;
+  return (pixels + perByte - 1) / perByte;
+}
+
 // Below 8 bits, and at 8: the Palette index pixel x of a row holds, `row` pointing at the
 // row's first byte. The leftmost pixel of a byte is in its most significant bits.
 constexpr uint32_t PackedPixelValue(PixelFormat format, const uint8_t* row, uint64_t x) {

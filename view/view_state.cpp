@@ -6,10 +6,6 @@ ViewStateRecord ViewState = kInitialViewState;
 
 namespace {
 
-uint32_t TileArea() {
-  return static_cast<uint32_t>(ViewState.TileWidth) * static_cast<uint32_t>(ViewState.TileHeight);
-}
-
 // Loaded values are kept nonzero (see the settings reader); guard anyway so a divisor of 0
 // can never reach the arithmetic.
 uint32_t WholeTilesAcross() {
@@ -22,9 +18,8 @@ uint32_t WholeTilesDown() {
 
 }  // namespace
 
-uint32_t BytesPerTile() {
-  const uint32_t area = TileArea();
-  const uint8_t bpp = ViewState.BppMode;
+uint32_t TileBytesOf(uint8_t bpp, uint16_t tileWidth, uint16_t tileHeight) {
+  const uint32_t area = static_cast<uint32_t>(tileWidth) * static_cast<uint32_t>(tileHeight);
   if (bpp >= 1 && bpp <= 8) {
     return area / (8u / bpp);
   }
@@ -32,6 +27,10 @@ uint32_t BytesPerTile() {
     return area * 4u;
   }
   return area * (bpp / 8u);
+}
+
+uint32_t BytesPerTile() {
+  return TileBytesOf(ViewState.BppMode, ViewState.TileWidth, ViewState.TileHeight);
 }
 
 uint32_t BytesPerRow() {

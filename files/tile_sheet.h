@@ -1,0 +1,50 @@
+// A sheet of tiles: what an encoder writes out, described whole. The window's page is one
+// (its Rows, from ViewOffset, up to the end of the loaded data); a range of a file rendered
+// from a script is another, as many tile rows as the range needs, cut where the range ends.
+// Tiles follow one another in the data from FirstByte on, Columns to a row, exactly as the
+// view lays them out, and each pixel's value is read by the rules of view/pixel_formats.h.
+#pragma once
+
+#include <cstdint>
+
+#include "files/byte_source.h"
+#include "view/pixel_formats.h"
+
+struct TileSheet {
+  uint8_t BppMode;  // the six formats have pixels; any other value gives none
+  uint16_t TileWidth;
+  uint16_t TileHeight;
+  uint32_t Columns;
+  uint64_t TileRows;
+  uint64_t FirstByte;  // the first byte of tile (0, 0)
+  uint64_t EndByte;    // no pixel is drawn that reads a byte at or past this one
+  ByteSource Bytes;
+};
+
+// Data bytes of one tile, the step from one tile to the next (view/view_state.h).
+uint32_t SheetTileBytes(const TileSheet& sheet);
+// Pixels across: TileWidth * Columns.
+uint64_t SheetWidth(const TileSheet& sheet);
+// Pixel lines: TileHeight * TileRows; UINT64_MAX when that does not fit in 64 bits.
+uint64_t SheetLines(const TileSheet& sheet);
+// The byte after the last one any pixel of the sheet reads; 0 for a sheet with no pixels.
+// False when it lies past 2^64 - 1: such a sheet cannot be read.
+bool SheetReadEnd(const TileSheet& sheet, uint64_t* end);
+
+// One pixel line of one tile: where the tile's row starts in the data and how many of its
+// pixels, from the left, the view draws (all their bytes lie before EndByte and the source
+// gave them). Row is null when none is drawn.
+struct TileLine {
+  const uint8_t* Row;
+  uint64_t Drawn;
+};
+
+// Receives one pixel line of the sheet: Columns tile lines, left to right.
+using SheetLineVisitor = void (*)(void* target, const TileLine* tiles);
+
+// Reads the sheet a tile row at a time from its source and hands every pixel line to the
+// visitor, top line first. The sheet's BppMode must be that of `format`. A source that gives
+// fewer bytes than asked for (the end of its data, a read that failed) leaves the pixels it
+// did not give undrawn.
+void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, SheetLineVisitor visit,
+                      void* target);
