@@ -160,6 +160,13 @@ bool OpenOutputFile(const char* path, OutputFile* file) {
   return S_ISREG(status.st_mode) && OpenReplacement(file, &status);
 }
 
+bool OpenOutputDescriptor(int descriptor, OutputFile* file) {
+  ResetOutputFile(file);
+  file->Descriptor = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  file->InPlace = true;
+  return file->Descriptor >= 0;
+}
+
 void WriteOutputFile(OutputFile* file, const uint8_t* bytes, size_t count) {
   if (file->Descriptor < 0 || file->Failed) {
     return;

@@ -18,6 +18,11 @@ struct OutputFile {
 
 // Prepares to write the path. False when it cannot be written; nothing has changed then.
 bool OpenOutputFile(const char* path, OutputFile* file);
+// Prepares to write to a descriptor already open, such as standard output, in place as a
+// device is written: nothing is replaced, so a failed write may leave part of the bytes
+// there. The descriptor is duplicated, and stays open after CloseOutputFile. False when it
+// cannot be duplicated.
+bool OpenOutputDescriptor(int descriptor, OutputFile* file);
 // Writes every byte, going on after short writes; a failure marks the file failed.
 void WriteOutputFile(OutputFile* file, const uint8_t* bytes, size_t count);
 // Flushes and closes the file; a temporary file then takes the target's place. False when
