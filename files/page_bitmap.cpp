@@ -198,7 +198,8 @@ void WriteSheetBitmap(const TileSheet& sheet, ByteSink* sink) {
   if (const PixelFormat* format = FindPixelFormat(sheet.BppMode)) {
     BitmapLines lines{sink, format, sheet.TileWidth, sheet.Columns,
                       std::vector<uint8_t>(LineBytes(sheet))};
-    ForEachSheetLine(sheet, *format, PutBitmapLine, &lines);
+    std::vector<TileLine> tiles(sheet.Columns);
+    ForEachSheetLine(sheet, *format, tiles.data(), PutBitmapLine, &lines);
   }
   FlushByteSink(sink);
 }

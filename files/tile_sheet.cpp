@@ -1,7 +1,6 @@
 #include "files/tile_sheet.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "view/view_state.h"
 
@@ -49,13 +48,12 @@ bool SheetReadEnd(const TileSheet& sheet, uint64_t* end) {
          !__builtin_add_overflow(lastRow, rowBytes, end);
 }
 
-void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, SheetLineVisitor visit,
-                      void* target) {
+void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, TileLine* tiles,
+                      SheetLineVisitor visit, void* target) {
   const uint64_t width = sheet.TileWidth;
   const uint64_t pixels = RowPixels(format, width);
   const uint64_t tileBytes = SheetTileBytes(sheet);
   const uint64_t readBytes = TileRowReadBytes(sheet, format);
-  std::vector<TileLine> tiles(sheet.Columns);
   for (uint64_t i = 0; i < sheet.TileRows; ++i) {
     const uint64_t rowStart = sheet.FirstByte + i * tileBytes * sheet.Columns;
     const uint8_t* bytes = nullptr;
@@ -68,7 +66,7 @@ void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, SheetLi
         const uint64_t drawn = first < given ? PixelsWithData(format, pixels, given - first) : 0;
         tiles[j] = TileLine{drawn > 0 ? bytes + first : nullptr, drawn};
       }
-      visit(target, tiles.data());
+      visit(target, tiles);
     }
   }
 }

@@ -43,8 +43,9 @@ struct TileLine {
 using SheetLineVisitor = void (*)(void* target, const TileLine* tiles);
 
 // Reads the sheet a tile row at a time from its source and hands every pixel line to the
-// visitor, top line first. The sheet's BppMode must be that of `format`. A source that gives
-// fewer bytes than asked for (the end of its data, a read that failed) leaves the pixels it
-// did not give undrawn.
-void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, SheetLineVisitor visit,
-                      void* target);
+// visitor, top line first, in `tiles`, which has room for Columns lines. The sheet's BppMode
+// must be that of `format`. A source that gives fewer bytes than asked for (the end of its
+// data, a read that failed) leaves the pixels it did not give undrawn. The walk holds no
+// memory of its own, so a visitor may leave it by longjmp, as libpng leaves on an error.
+void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, TileLine* tiles,
+                      SheetLineVisitor visit, void* target);

@@ -1,0 +1,196 @@
+#include "render/render_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/byte_sink.h"
+#include "files/input_windows.h"
+#include "files/output_file.h"
+#include "files/page_bitmap.h"
+#include "files/palette_file.h"
+#include "files/settings_text.h"
+#include "palette/palette.h"
+#include "render/progress_bar.h"
+#include "render/render_options.h"
+#include "render/render_view.h"
+#include "render/sheet_png.h"
+
+#ifndef TESSARINE_VERSION
+#define TESSARINE_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int64_t kProgressAfter = 1'000'000'000;  // a render shorter than a second shows none
+
+int Fail(int status, const std::string& problem) {
+  std::fprintf(stderr, "tessarine-render: %s\n", problem.c_str());
+  return status;
+}
+
+std::string Quoted(const char* path) {
+  return std::string("'") + path + "'";
+}
+
+// Why a path gives no bytes to read, in the words of the system where it has them.
+std::string WhyUnreadable(const char* path) {
+  struct stat status {};
+  if (stat(path, &status) != 0) {
+    return std::strerror(errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return "it is a folder";
+  }
+  if (!S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode)) {
+    return "it is not a file of known length";
+  }
+  return access(path, R_OK) != 0 ? std::strerror(errno) : "it cannot be opened";
+}
+
+int ReadPalette(const char* path) {
+  InitDefaultPalette();
+  if (path == nullptr) {
+    return kRenderWritten;
+  }
+  switch (ReadPaletteFile(path)) {
+    case PaletteFileRead::Read:
+      return kRenderWritten;
+    case PaletteFileRead::CannotOpen:
+      return Fail(kRenderInputUnreadable,
+                  "cannot read the palette " + Quoted(path) + ": " + WhyUnreadable(path));
+    case PaletteFileRead::NotAPalette:
+      break;
+  }
+  return Fail(kRenderInputUnreadable,
+              Quoted(path) + " is not a palette file: it must be exactly 768 bytes");
+}
+
+bool SheetFits(const TileSheet& sheet, ImageFormat format, std::string* problem) {
+  const std::string size =
+      std::to_string(SheetWidth(sheet)) + " x " + std::to_string(SheetLines(sheet));
+  if (format == ImageFormat::Bmp && !SheetBitmapFits(sheet)) {
+    *problem = "the sheet of " + size +
+               " pixels is too large for one BMP file (4 GiB at most): render less of the file";
+    return false;
+  }
+  if (format == ImageFormat::Png && !SheetPngFits(sheet)) {
+    *problem = "the sheet of " + size +
+               " pixels is too large for one PNG file (2147483647 lines at most): render less "
+               "of the file";
+    return false;
+  }
+  return true;
+}
+
+// The input's windows, the progress bar advanced as the sheet's rows are read.
+struct ProgressSource {
+  ByteSource Input;
+  ProgressBar* Bar;
+  uint64_t FirstByte;
+};
+
+uint64_t ReadWithProgress(void* target, uint64_t position, uint64_t count, const uint8_t** bytes) {
+  auto* source = static_cast<ProgressSource*>(target);
+  AdvanceProgressBar(source->Bar, position - source->FirstByte);
+  return ReadByteWindow(source->Input, position, count, bytes);
+}
+
+bool OpenOutput(const char* path, OutputFile* file) {
+  return std::strcmp(path, "-") == 0 ? OpenOutputDescriptor(STDOUT_FILENO, file)
+                                     : OpenOutputFile(path, file);
+}
+
+// Encodes the sheet into the output with a progress bar; false when the encoder failed.
+bool Encode(TileSheet sheet, ImageFormat format, bool quiet, OutputFile* file) {
+  ProgressBar bar;
+  const uint64_t total = sheet.TileRows * SheetTileBytes(sheet) * sheet.Columns;
+  StartProgressBar(&bar, !quiet && isatty(STDERR_FILENO) ? STDERR_FILENO : -1, total,
+                   kProgressAfter);
+  ProgressSource source{sheet.Bytes, &bar, sheet.FirstByte};
+  sheet.Bytes = ByteSource{ReadWithProgress, &source};
+  static ByteSink sink;
+  StartByteSink(&sink, DrainToOutputFile, file);
+  bool encoded = true;
+  if (format == ImageFormat::Bmp) {
+    WriteSheetBitmap(sheet, &sink);
+  } else {
+    encoded = WriteSheetPng(sheet, &sink);
+  }
+  EndProgressBar(&bar);
+  return encoded;
+}
+
+int Render(const RenderOptions& options) {
+  SettingsRecord settings{};
+  if (options.Settings != nullptr) {
+    std::string text;
+    if (!ReadSettingsFileText(options.Settings, &text)) {
+      return Fail(kRenderInputUnreadable, "cannot read the settings file " +
+                                              Quoted(options.Settings) + ": " +
+                                              WhyUnreadable(options.Settings));
+    }
+    settings = ReadSettingsRecord(text.data(), text.size());
+  }
+  if (const int status = ReadPalette(options.Palette); status != kRenderWritten) {
+    return status;
+  }
+  InputWindows input;
+  if (!OpenInputWindows(options.File, &input)) {
+    return Fail(kRenderInputUnreadable,
+                "cannot read " + Quoted(options.File) + ": " + WhyUnreadable(options.File));
+  }
+  TileSheet sheet{};
+  std::string problem;
+  if (!ResolveRenderSheet(options, options.Settings != nullptr ? &settings : nullptr, input.Length,
+                          &sheet, &problem) ||
+      !SheetFits(sheet, options.Format, &problem)) {
+    CloseInputWindows(&input);
+    return Fail(kRenderBadUsage, problem);
+  }
+  sheet.Bytes = InputWindowsSource(&input);
+  OutputFile file;
+  if (!OpenOutput(options.Output, &file)) {
+    const std::string why = std::strerror(errno);
+    CloseInputWindows(&input);
+    return Fail(kRenderOutputNotWritten, "cannot write " + Quoted(options.Output) + ": " + why);
+  }
+  const bool encoded = Encode(sheet, options.Format, options.Quiet, &file);
+  const bool readFailed = input.Failed;
+  CloseInputWindows(&input);
+  if (readFailed) {
+    // What was read up to the failure is not the image asked for: it replaces nothing.
+    file.Failed = true;
+    CloseOutputFile(&file);
+    return Fail(kRenderInputUnreadable, "cannot read " + Quoted(options.File) + ": a read failed");
+  }
+  file.Failed = file.Failed || !encoded;
+  if (!CloseOutputFile(&file)) {
+    return Fail(kRenderOutputNotWritten, "cannot write " + Quoted(options.Output) +
+                                             (encoded ? ": a write failed" : ": encoding failed"));
+  }
+  return kRenderWritten;
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, const char* const* argv) {
+  RenderOptions options;
+  std::string problem;
+  if (!ParseRenderOptions(argc, argv, &options, &problem)) {
+    return Fail(kRenderBadUsage, problem + " (see tessarine-render --help)");
+  }
+  if (options.Help) {
+    std::fputs(RenderUsageText().c_str(), stdout);
+    return kRenderWritten;
+  }
+  if (options.Version) {
+    std::printf("tessarine-render (Tessarine) %s\n", TESSARINE_VERSION);
+    return kRenderWritten;
+  }
+  return Render(options);
+}

@@ -1,0 +1,385 @@
+// tessarine-render against the window program itself: a one-page BMP is byte for byte the
+// file Export Bitmap writes for the same view (every mode, odd tile widths, a settings file
+// the window wrote, a palette the window loaded), and a PNG's pixels are those RenderPage
+// draws on the scripted backend, page after page, up to a range's end inside a tile, with
+// or without a black palette entry, and past 4 GiB. The real program is run each time.
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/data_file_commands.h"
+#include "app/export_bitmap_command.h"
+#include "app/load_palette_command.h"
+#include "app/startup.h"
+#include "palette/palette.h"
+#include "platform/scripted/scripted_platform.h"
+#include "resources/resource_ids.h"
+#include "tests/support/bitmap_picture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/file_commands_fixture.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_palettes.h"
+#include "view/page_renderer.h"
+#include "view/view_state.h"
+#include "view/work_bitmap.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A picture read back from a PNG file by libpng: 8-bit RGB, top line first.
+struct PngPicture {
+  bool Read = false;
+  bool Indexed = false;
+  uint32_t Entries = 0;
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  Bytes Rgb;
+};
+
+PngPicture ReadPng(const Bytes& file) {
+  PngPicture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
+    return picture;
+  }
+  picture.Indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+  picture.Entries = image.colormap_entries;
+  image.format = PNG_FORMAT_RGB;
+  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
+  picture.Read = png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr) != 0;
+  picture.Width = image.width;
+  picture.Height = image.height;
+  return picture;
+}
+
+// Lines [top, top + page's lines) of the picture against the WorkBitmap's page.
+::testing::AssertionResult ShowsTheView(const PngPicture& picture, uint32_t top) {
+  const uint32_t width = uint32_t{ViewState.TileWidth} * ViewState.Columns;
+  const uint32_t lines = uint32_t{ViewState.TileHeight} * ViewState.Rows;
+  if (!picture.Read || picture.Width != width || picture.Height < top + lines) {
+    return ::testing::AssertionFailure() << "picture of " << picture.Width << " x "
+                                         << picture.Height << ", read " << picture.Read;
+  }
+  for (uint32_t y = 0; y < lines; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = 3 * (size_t{top + y} * width + x);
+      const Rgb read{picture.Rgb[at], picture.Rgb[at + 1], picture.Rgb[at + 2]};
+      const Rgb view = PixelRgb(WorkBitmap, static_cast<int>(x), static_cast<int>(y));
+      if (read != view) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << top + y << ") is " << read
+                                             << ", the view shows " << view;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The same file decoded by Pillow, an independent reader, when it is installed: its mode
+// ('P' for an indexed file) and its pixels as RGB.
+bool ReadWithPillow(const std::string& path, std::string* mode, PngPicture* picture) {
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1])\n"
+      "sys.stdout.write('%s %d %d\\n' % (im.mode, im.size[0], im.size[1]))\n"
+      "sys.stdout.flush()\n"
+      "sys.stdout.buffer.write(im.convert('RGB').tobytes())\n";
+  std::FILE* pipe =
+      popen(("/usr/bin/python3 -c \"" + script + "\" '" + path + "' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) {
+    return false;
+  }
+  Bytes out;
+  uint8_t chunk[65536];
+  for (size_t got = 0; (got = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0;) {
+    out.insert(out.end(), chunk, chunk + got);
+  }
+  if (pclose(pipe) != 0) {
+    return false;
+  }
+  const auto newline = std::find(out.begin(), out.end(), '\n');
+  char name[8] = {};
+  if (newline == out.end() || std::sscanf(std::string(out.begin(), newline).c_str(), "%7s %u %u",
+                                          name, &picture->Width, &picture->Height) != 3) {
+    return false;
+  }
+  *mode = name;
+  picture->Rgb.assign(newline + 1, out.end());
+  picture->Read = true;
+  return true;
+}
+
+bool HavePillow() {
+  return std::system("/usr/bin/python3 -c 'import PIL.Image' >/dev/null 2>&1") == 0;
+}
+
+struct ViewCase {
+  const char* Name;
+  uint8_t Mode;
+  uint16_t TileWidth;
+  uint16_t TileHeight;
+  uint8_t Columns;  // 0: fitted
+  uint32_t Offset;
+  uint32_t DataBytes;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+// Every mode, tile widths that fill no whole bytes, fixed and fitted columns; most pages end
+// inside the data, one lies wholly past it.
+const ViewCase kViews[] = {
+    {"Mode1Tile8", 1, 8, 8, 0, 0, 20000},          {"Mode1Width12", 1, 12, 5, 0, 3, 9000},
+    {"Mode1Width13Columns7", 1, 13, 3, 7, 0, 500}, {"Mode2Width10", 2, 10, 7, 0, 1, 30000},
+    {"Mode2Tile16", 2, 16, 16, 4, 0, 3000},        {"Mode4Default", 4, 640, 480, 0, 0, 100000},
+    {"Mode4Width13", 4, 13, 11, 0, 7, 60000},      {"Mode4Width9Columns5", 4, 9, 9, 5, 2, 1000},
+    {"Mode8Width9", 8, 9, 3, 0, 0, 200000},        {"Mode8PastTheData", 8, 16, 16, 0, 90000, 4000},
+    {"Mode16Width11", 16, 11, 10, 0, 1, 300000},   {"Mode24Width15", 24, 15, 5, 3, 0, 9000},
+    {"Mode24Tile8", 24, 8, 8, 0, 4, 1000000},
+};
+
+class RenderWindowTest : public FileCommandsFixture,
+                         public ::testing::WithParamInterface<ViewCase> {
+ protected:
+  // The file opened as File > Open opens it, and the view drawn as after a key press.
+  void ShowView(const ViewCase& c, const Bytes& data) {
+    WriteFileBytes(File("data.bin"), data);
+    scripted::QueueFileChoice(File("data.bin"));
+    OpenDataFile(MainWindow);
+    ASSERT_TRUE(Messages().empty());
+    ShowPageAt(c, c.Offset);
+  }
+
+  static void ShowPageAt(const ViewCase& c, uint32_t offset) {
+    ViewState.BppMode = c.Mode;
+    ViewState.TileWidth = c.TileWidth;
+    ViewState.TileHeight = c.TileHeight;
+    ViewState.AutoAdjustColumns = c.Columns == 0 ? 1 : 0;
+    ViewState.DesiredColumns = c.Columns;
+    ViewState.ViewOffset = offset;
+    RenderPage(MainWindow);
+  }
+
+  Bytes WindowExport() {
+    scripted::QueueFileChoice(File("window.bmp"));
+    ExportBitmap(MainWindow);
+    EXPECT_TRUE(Messages().empty());
+    return ReadFileBytes(File("window.bmp"));
+  }
+
+  static std::vector<std::string> ViewArguments(const ViewCase& c) {
+    std::vector<std::string> arguments{
+        "--bpp",    std::to_string(c.Mode),
+        "--tile",   std::to_string(c.TileWidth) + "x" + std::to_string(c.TileHeight),
+        "--offset", std::to_string(c.Offset)};
+    if (c.Columns != 0) {
+      arguments.insert(arguments.end(), {"--columns", std::to_string(c.Columns)});
+    }
+    return arguments;
+  }
+
+  // The program's output file after a run that must succeed.
+  Bytes Render(std::vector<std::string> arguments, const std::string& out) {
+    arguments.insert(arguments.end(), {File("data.bin"), "-o", File(out)});
+    const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM, arguments, folder_.Path());
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    return ReadFileBytes(File(out));
+  }
+};
+
+TEST_P(RenderWindowTest, OnePageBitmapIsTheWindowsExport) {
+  const ViewCase& c = GetParam();
+  ShowView(c, Pattern(c.DataBytes, c.Mode));
+
+  const Bytes rendered = Render(ViewArguments(c), "render.bmp");
+
+  const Bytes exported = WindowExport();
+  ASSERT_GT(exported.size(), 54u);
+  EXPECT_EQ(rendered, exported);
+}
+
+TEST_P(RenderWindowTest, PngPixelsAreTheViewsPageAfterPage) {
+  const ViewCase& c = GetParam();
+  ShowView(c, Pattern(c.DataBytes, c.Mode));
+  std::vector<std::string> arguments = ViewArguments(c);
+  arguments.insert(arguments.end(), {"--pages", "3"});
+
+  const PngPicture picture = ReadPng(Render(arguments, "render.png"));
+
+  EXPECT_EQ(picture.Indexed, c.Mode <= 8);
+  const uint32_t pageLines = uint32_t{ViewState.TileHeight} * ViewState.Rows;
+  const uint32_t pageBytes = BytesPerPage();
+  EXPECT_EQ(picture.Height, 3 * pageLines);
+  for (uint32_t k = 0; k < 3; ++k) {
+    ShowPageAt(c, c.Offset + k * pageBytes);
+    EXPECT_TRUE(ShowsTheView(picture, k * pageLines)) << "page " << k;
+  }
+}
+
+TEST_P(RenderWindowTest, PillowReadsThePixelsTheViewShows) {
+  if (!HavePillow()) {
+    GTEST_SKIP() << "Pillow is not installed";
+  }
+  const ViewCase& c = GetParam();
+  ShowView(c, Pattern(c.DataBytes, c.Mode));
+  Render(ViewArguments(c), "render.png");
+  std::string mode;
+  PngPicture picture;
+
+  ASSERT_TRUE(ReadWithPillow(File("render.png"), &mode, &picture));
+
+  EXPECT_EQ(mode, c.Mode <= 8 ? "P" : "RGB");
+  EXPECT_TRUE(ShowsTheView(picture, 0));
+}
+
+// The range ends inside a tile of its second page: the window shows the same when its data
+// ends at that byte.
+TEST_P(RenderWindowTest, ARangeEndingInsideATileEndsAsTheDataDoes) {
+  const ViewCase& c = GetParam();
+  const Bytes data = Pattern(c.DataBytes, c.Mode);
+  ShowView(c, data);
+  const uint32_t pageBytes = BytesPerPage();
+  const uint32_t end = c.Offset + pageBytes + BytesPerRow() + BytesPerTile() / 2 + 1;
+  std::vector<std::string> arguments = ViewArguments(c);
+  arguments.insert(arguments.end(), {"--to", std::to_string(end)});
+
+  const PngPicture picture = ReadPng(Render(arguments, "render.png"));
+
+  const uint32_t pageLines = uint32_t{ViewState.TileHeight} * ViewState.Rows;
+  // Whole tile rows: the second page's first two, the second cut inside a tile.
+  EXPECT_EQ(picture.Height, pageLines + 2u * ViewState.TileHeight);
+  LoadDataBuffer(Bytes(data.begin(), data.begin() + std::min<size_t>(end, data.size())));
+  ShowPageAt(c, c.Offset);
+  EXPECT_TRUE(ShowsTheView(picture, 0));
+  ShowPageAt(c, c.Offset + pageBytes);
+  // Only the rows the sheet has: the rest of the window's page is black past the data.
+  ViewState.Rows = std::min<uint16_t>(ViewState.Rows, 2);
+  EXPECT_TRUE(ShowsTheView(picture, pageLines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RenderWindowTest, ::testing::ValuesIn(kViews), CaseName<ViewCase>);
+
+class RenderPaletteTest : public RenderWindowTest {
+ protected:
+  // A palette file the window loads as the same entries: each 6-bit entry times 4.
+  void WritePaletteFile(const std::string& name) {
+    Bytes act;
+    for (const PaletteEntry& entry : Palette) {
+      act.insert(act.end(),
+                 {static_cast<uint8_t>(entry.Red * 4), static_cast<uint8_t>(entry.Green * 4),
+                  static_cast<uint8_t>(entry.Blue * 4)});
+    }
+    WriteFileBytes(File(name), act);
+  }
+  void LoadPaletteInTheWindow(const std::string& name) {
+    scripted::QueueFileChoice(File(name));
+    LoadPaletteFile(MainWindow);
+    ASSERT_TRUE(Messages().empty());
+  }
+};
+
+TEST_F(RenderPaletteTest, APaletteTheWindowLoadsGivesTheSameBitmap) {
+  const ViewCase c{"Mode4", 4, 16, 16, 0, 0, 50000};
+  ShowView(c, Pattern(c.DataBytes, 4));
+  FillPaletteBlackAtZero();
+  WritePaletteFile("colours.act");
+  InitDefaultPalette();
+  LoadPaletteInTheWindow("colours.act");
+  std::vector<std::string> arguments = ViewArguments(c);
+  arguments.insert(arguments.end(), {"--palette", File("colours.act")});
+
+  EXPECT_EQ(Render(arguments, "render.bmp"), WindowExport());
+}
+
+// No entry is black, yet pixels past the data are: an indexed file gains a black entry, and
+// at 8 bits, where all 256 are taken, the file is RGB.
+TEST_F(RenderPaletteTest, WithoutABlackEntryPixelsPastTheDataAreStillBlack) {
+  FillPaletteWithoutBlack();
+  WritePaletteFile("no-black.act");
+  const ViewCase cases[] = {{"Mode1", 1, 12, 4, 0, 0, 700},
+                            {"Mode2", 2, 8, 8, 0, 0, 3000},
+                            {"Mode4", 4, 9, 8, 0, 0, 10000},
+                            {"Mode8", 8, 16, 8, 0, 0, 30000}};
+  for (const ViewCase& c : cases) {
+    ShowView(c, Pattern(c.DataBytes, c.Mode));
+    LoadPaletteInTheWindow("no-black.act");
+    std::vector<std::string> arguments = ViewArguments(c);
+    arguments.insert(arguments.end(), {"--palette", File("no-black.act")});
+
+    const PngPicture picture = ReadPng(Render(arguments, "render.png"));
+
+    EXPECT_EQ(picture.Indexed, c.Mode < 8) << c.Name;
+    if (c.Mode < 8) {
+      EXPECT_EQ(picture.Entries, (1u << c.Mode) + 1) << c.Name;
+    }
+    EXPECT_TRUE(ShowsTheView(picture, 0)) << c.Name;
+  }
+}
+
+// The window's own run writes its settings at exit; the command reads that file and renders
+// the page the window exported during the run.
+TEST(RenderSettingsTest, TheWindowsSettingsFileGivesItsView) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("data.bin"), CountingBytes(70000, 5));
+  scripted::Reset();
+  scripted::SetModulePath(folder.File("tessarine"));
+  scripted::QueueAction([] {
+    ViewState.BppMode = 8;
+    ViewState.TileWidth = 24;
+    ViewState.TileHeight = 12;
+    ViewState.AutoAdjustColumns = 0;
+    ViewState.DesiredColumns = 9;
+    RenderPage(MainWindow);
+  });
+  scripted::QueueFileChoice(folder.File("window.bmp"));
+  scripted::QueueMessage(WM_COMMAND, kCommandExportBitmap, 0);
+  ASSERT_EQ(
+      TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, folder.File("data.bin").c_str()), 0);
+  ReleaseDataBuffer();
+  ASSERT_TRUE(FileExists(folder.File("tessa.ini")));
+
+  const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,
+                                    {"--settings", folder.File("tessa.ini"),
+                                     folder.File("data.bin"), "-o", folder.File("render.bmp")},
+                                    folder.Path());
+
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  const Bytes exported = ReadFileBytes(folder.File("window.bmp"));
+  ASSERT_GT(exported.size(), 1078u);
+  EXPECT_EQ(ReadFileBytes(folder.File("render.bmp")), exported);
+}
+
+// Bytes past 4 GiB of a sparse file render as the window shows the same bytes of a small one.
+TEST_F(RenderPaletteTest, AnOffsetPast4GiBShowsTheBytesThere) {
+  const uint64_t far = uint64_t{5} << 30;
+  const Bytes tail = Pattern(20000, 9);
+  const std::string sparse = File("sparse.bin");
+  const int descriptor = open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(pwrite(descriptor, tail.data(), tail.size(), static_cast<off_t>(far)),
+            static_cast<ssize_t>(tail.size()));
+  ASSERT_EQ(close(descriptor), 0);
+  const ViewCase c{"Mode8", 8, 16, 16, 0, 100, 0};
+  ShowView(c, tail);
+  const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,
+                                    {"--bpp", "8", "--tile", "16x16", "--offset",
+                                     std::to_string(far + 100), sparse, "-o", File("far.png")},
+                                    folder_.Path());
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+
+  EXPECT_TRUE(ShowsTheView(ReadPng(ReadFileBytes(File("far.png"))), 0));
+}
+
+}  // namespace
