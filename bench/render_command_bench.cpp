@@ -1,0 +1,135 @@
+// tessarine-render on 64 MiB of random data at 4 bits per pixel in 8 x 8 tiles, the whole file
+// as one sheet (--to end), to BMP and to PNG: the real program, started for every iteration,
+// its image written to /dev/null (the encoding alone) or to a file (with the sync before the
+// new file takes its place). Reports MB/s of input and the program's peak resident memory.
+// The program is the build's render/tessarine-render beside bench/, or $TESSARINE_RENDER.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/bench_folder.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint64_t kInputBytes = uint64_t{64} << 20;
+
+BenchFolder* Folder = nullptr;
+std::string Program;
+
+std::string FindProgram(const char* self) {
+  if (const char* named = std::getenv("TESSARINE_RENDER")) {
+    return named;
+  }
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
+  const std::filesystem::path here = error ? std::filesystem::path(self) : exe;
+  return (here.parent_path().parent_path() / "render" / "tessarine-render").string();
+}
+
+// Written a mebibyte at a time: the program's peak memory is measured as the peak resident
+// size of its process, which also counts the memory this one held before it started the
+// program.
+bool WriteInput(const std::string& path) {
+  std::vector<uint8_t> chunk(uint64_t{1} << 20);
+  std::mt19937 random(64);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file != nullptr;
+  for (uint64_t done = 0; written && done < kInputBytes; done += chunk.size()) {
+    for (uint8_t& byte : chunk) {
+      byte = static_cast<uint8_t>(random());
+    }
+    written = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+  }
+  return file != nullptr && std::fclose(file) == 0 && written;
+}
+
+// One run of the program; false when it failed. Its peak resident size goes to *peakKiB.
+bool RunOnce(const std::vector<std::string>& arguments, long* peakKiB) {
+  std::vector<char*> argv{const_cast<char*>(Program.c_str())};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  if (posix_spawn(&child, Program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    return false;
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) {
+    return false;
+  }
+  *peakKiB = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RenderWholeFile(benchmark::State& state) {
+  const bool png = state.range(0) == 1;
+  const bool toFile = state.range(1) == 1;
+  const std::string out = toFile ? Folder->File(png ? "sheet.png" : "sheet.bmp") : "/dev/null";
+  const std::vector<std::string> arguments{"--bpp",
+                                           "4",
+                                           "--tile",
+                                           "8x8",
+                                           "--to",
+                                           "end",
+                                           "--quiet",
+                                           "--format",
+                                           png ? "png" : "bmp",
+                                           Folder->File("input.bin"),
+                                           "-o",
+                                           out};
+  long peak = 0;
+  for (auto _ : state) {
+    long run = 0;
+    if (!RunOnce(arguments, &run)) {
+      state.SkipWithError("tessarine-render failed");
+      return;
+    }
+    peak = std::max(peak, run);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kInputBytes));
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+  std::error_code error;
+  state.counters["image_MiB"] =
+      toFile ? static_cast<double>(std::filesystem::file_size(out, error)) / (1 << 20) : 0.0;
+}
+
+BENCHMARK(RenderWholeFile)
+    ->ArgNames({"png", "to_file"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  BenchFolder folder;
+  Folder = &folder;
+  Program = FindProgram(argv[0]);
+  if (folder.Path.empty() || !WriteInput(folder.File("input.bin")) ||
+      access(Program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "cannot set up the render: is %s built?\n", Program.c_str());
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
