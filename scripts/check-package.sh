@@ -27,11 +27,13 @@ fail() {
 
 expected=(
   /usr/bin/tessarine
+  /usr/bin/tessarine-render
   /usr/share/applications/tessarine.desktop
   /usr/share/icons/hicolor/32x32/apps/tessarine.png
   /usr/share/icons/hicolor/48x48/apps/tessarine.png
   /usr/share/icons/hicolor/128x128/apps/tessarine.png
   /usr/share/man/man1/tessarine.1.gz
+  /usr/share/man/man1/tessarine-render.1.gz
   /usr/share/metainfo/io.github.tessarine.tessarine.metainfo.xml
   /usr/share/doc/tessarine/copyright
   /usr/share/doc/tessarine/changelog.Debian.gz
@@ -52,7 +54,8 @@ fi
 # Dependencies read off the binary by dpkg-shlibdeps, not listed by hand.
 depends="$(dpkg-deb -f "$deb" Depends)"
 depended="$(tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (].*//')"
-for library in liballegro4.4 libqt6widgets6 libqt6gui6 libqt6core6 libsimpleini1 libstdc++6 libc6; do
+for library in liballegro4.4 libqt6widgets6 libqt6gui6 libqt6core6 libsimpleini1 libpng16-16 \
+  libstdc++6 libc6; do
   grep -qxF "$library" <<<"$depended" || fail "Depends does not name $library: $depends"
 done
 for field in Section:graphics Priority:optional Package:tessarine; do
@@ -76,9 +79,11 @@ appstreamcli validate --no-net \
   "$unpacked/usr/share/metainfo/io.github.tessarine.tessarine.metainfo.xml" ||
   fail "appstreamcli validate failed"
 
-man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
-  "$unpacked/usr/share/man/man1/tessarine.1.gz" 2>&1 >/dev/null)"
-[ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
+for page in tessarine tessarine-render; do
+  man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+    "$unpacked/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+  [ -z "$man_warnings" ] || fail "the manual page $page.1 has warnings: $man_warnings"
+done
 
 # Errors fail; warnings are shown. (Lintian only advises against running as root.)
 lintian --fail-on error "$deb" 2> >(grep -v 'root privileges' >&2) || fail "lintian found errors"
@@ -88,6 +93,9 @@ lintian --fail-on error "$deb" 2> >(grep -v 'root privileges' >&2) || fail "lint
 run_packaged() {
   timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$scratch/home" \
     XDG_CONFIG_HOME="$scratch/config" "$unpacked/usr/bin/tessarine" "$@"
+}
+run_packaged_render() {
+  timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY "$unpacked/usr/bin/tessarine-render" "$@"
 }
 mkdir -p "$scratch/home" "$scratch/config"
 status=0
@@ -101,6 +109,18 @@ upstream="$(dpkg-deb -f "$deb" Version)"
 upstream="${upstream%-*}"
 grep -qF "Tessarine" <<<"$version" && grep -qF "$upstream" <<<"$version" ||
   fail "tessarine --version printed '$version', not the name and version $upstream"
+
+# The packaged tessarine-render: its usage, and a real render of a file with no display.
+status=0
+help="$(run_packaged_render --help 2>"$scratch/help.err")" || status=$?
+[ "$status" -eq 0 ] || fail "tessarine-render --help exited with $status: $(cat "$scratch/help.err")"
+grep -q 'Usage: tessarine-render' <<<"$help" || fail "tessarine-render --help printed no usage: $help"
+head -c 70000 /dev/urandom >"$scratch/rom.bin"
+status=0
+run_packaged_render --bpp 4 --tile 16x16 --to end "$scratch/rom.bin" -o "$scratch/sheet.png" \
+  2>"$scratch/render.err" || status=$?
+[ "$status" -eq 0 ] && [ -s "$scratch/sheet.png" ] ||
+  fail "tessarine-render of a file exited with $status: $(cat "$scratch/render.err")"
 
 # The installed program as an ordinary user starts it: `tessarine FILE` under a virtual X
 # server opens the file (the title shows its view), Alt+F4 ends the run, and the settings land
@@ -148,6 +168,7 @@ if [ "$(id -u)" -eq 0 ] && [ ! -e /usr/bin/tessarine ] &&
     [ -e "$path" ] || fail "installed, yet missing: $path"
   done
   command -v tessarine >/dev/null || fail "tessarine is not on the PATH once installed"
+  command -v tessarine-render >/dev/null || fail "tessarine-render is not on the PATH once installed"
   check_installed_run
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >"$scratch/apt.log" 2>&1 ||
     fail "apt-get remove failed: $(tail -n 5 "$scratch/apt.log")"

@@ -8,6 +8,7 @@ packages=(
   liballegro4-dev
   qt6-base-dev libgl-dev
   libsimpleini-dev
+  libpng-dev
   libgtest-dev googletest
   python3 python3-pil imagemagick
   libbenchmark-dev
