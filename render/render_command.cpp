@@ -34,7 +34,7 @@ int Fail(int status, const std::string& problem) {
 }
 
 std::string Quoted(const char* path) {
-  return std::string("'") + path + "'";
+  return QuotedForMessage(path);
 }
 
 // Why a path gives no bytes to read, in the words of the system where it has them.

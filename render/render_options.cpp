@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "view/pixel_formats.h"
@@ -110,7 +111,7 @@ bool Names(const char* argument, const char* name, size_t* nameLength) {
 
 // Applies one option that takes a value. False with the problem when the value is bad.
 bool ApplyValue(const char* name, const char* value, RenderOptions* options, std::string* problem) {
-  const std::string quoted = std::string("'") + value + "'";
+  const std::string quoted = QuotedForMessage(value);
   if (std::strcmp(name, "--bpp") == 0) {
     if (!ParseBpp(value, options)) {
       *problem = "--bpp must be 1, 2, 4, 8, 16 or 24, not " + quoted;
@@ -202,14 +203,29 @@ bool CheckComplete(RenderOptions* options, bool formatGiven, bool pagesGiven, bo
   } else if (EndsWith(options->Output, ".png")) {
     options->Format = ImageFormat::Png;
   } else {
-    *problem = std::string("cannot tell the format of '") + options->Output +
-               "': name it .bmp or .png, or give --format";
+    *problem = "cannot tell the format of " + QuotedForMessage(options->Output) +
+               ": name it .bmp or .png, or give --format";
     return false;
   }
   return true;
 }
 
 }  // namespace
+
+std::string QuotedForMessage(const char* text) {
+  std::string quoted = "'";
+  for (; *text != '\0'; ++text) {
+    const auto c = static_cast<unsigned char>(*text);
+    if (c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+      quoted += escaped;
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  return quoted + "'";
+}
 
 bool ParseByteOffset(const char* text, uint64_t* value) {
   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -231,7 +247,7 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions* option
     const bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
     if (!isOption) {
       if (options->File != nullptr) {
-        *problem = std::string("only one FILE can be rendered, not also '") + argument + "'";
+        *problem = "only one FILE can be rendered, not also " + QuotedForMessage(argument);
         return false;
       }
       options->File = argument;
@@ -255,7 +271,7 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions* option
         }
       }
       if (name == nullptr) {
-        *problem = std::string("unknown option '") + argument + "'";
+        *problem = "unknown option " + QuotedForMessage(argument);
         return false;
       }
       const OptionValue value = TakeValue(argument, nameLength, argc, argv, &i);

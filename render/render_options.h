@@ -48,5 +48,9 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions* option
 // sign, no spaces). False otherwise.
 bool ParseByteOffset(const char* text, uint64_t* value);
 
+// An argument or a path as an error line shows it: in single quotes, every control character
+// written as \xNN, so that the message stays one line whatever the name holds.
+std::string QuotedForMessage(const char* text);
+
 // The usage text, ending with a line break.
 std::string RenderUsageText();

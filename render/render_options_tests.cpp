@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "UnknownOption", {"r", "-o", "o.bmp", "--bits", "4"}, "", "unknown option '--bits'"},
         ParseCase{"NoFile", {"-o", "o.bmp"}, "", "no FILE to render"},
+        // A line break in an argument would break the one line an error takes.
+        ParseCase{"ControlCharactersShownEscaped",
+                  {"r", "-o", "o.bmp", "--x\ny\t"},
+                  "",
+                  "unknown option '--x\\x0Ay\\x09'"},
         ParseCase{"NoOutput", {"r"}, "", "no output: give -o OUT"},
         ParseCase{"TwoFiles",
                   {"r", "s", "-o", "o.bmp"},
