@@ -141,6 +141,8 @@ BENCHMARK(Redraw)
     ->Arg(8)
     ->Arg(16)
     ->Arg(24)
+    // Each iteration also holds a per-pixel redraw about 20 times as long as the one timed.
+    ->MinTime(0.1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
