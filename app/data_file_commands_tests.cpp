@@ -95,7 +95,9 @@ TEST_P(RoundTripTest, OpenThenSaveWritesTheFileBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest,
                          ::testing::Values(RoundTripCase{"Empty", 0},
                                            RoundTripCase{"EveryByteValue", 256},
-                                           RoundTripCase{"Large", 3 * 1024 * 1024 + 17}));
+                                           RoundTripCase{"Large", 3 * 1024 * 1024 + 17},
+                                           // Read in parts by several threads at once.
+                                           RoundTripCase{"ReadInParts", 33 * 1024 * 1024 + 5}));
 
 TEST_F(DataFileTest, SaveAsThenSaveWritesToTheNewName) {
   const std::vector<uint8_t> bytes = Pattern(5000);

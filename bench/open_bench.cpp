@@ -1,6 +1,8 @@
-// Open of a 1 GiB file (OpenDataFile through the file dialog) against reading the same file
-// into memory with one read call, in the same run, the file warm in the page cache for both;
-// and the peak memory of the Open, measured in a process of its own.
+// Open of a 1 GiB file (OpenDataFile through the file dialog) against its floors in the same
+// iterations, the file warm in the page cache for all: `cat FILE >/dev/null` (the kernel's
+// copy alone, into a buffer that stays in the cache) and malloc with one read call; and the
+// peak memory of the Open, measured in a process of its own. Run it on two processors too
+// (scripts/bench.sh does) to see the Open against one read there.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include "bench/bench_folder.h"
 #include "data/data_buffer.h"
 #include "app/data_file_commands.h"
+#include "files/input_file.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace {
@@ -74,11 +77,28 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The real cat, its output to /dev/null: true when it read the file and ended well.
+bool CatFile() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0) {
+      _exit(127);
+    }
+    execlp("cat", "cat", DataPath.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 // Each iteration opens the file both ways, so both meet the same machine; the blocks are
 // released outside the timing. The time reported is the Open's.
 void OpenFile(benchmark::State& state) {
   double openSeconds = 0.0;
   double readSeconds = 0.0;
+  double catSeconds = 0.0;
   for (auto _ : state) {
     ReleaseDataBuffer();
     Clock::time_point start = Clock::now();
@@ -93,7 +113,11 @@ void OpenFile(benchmark::State& state) {
     const int64_t got = ReadWholeFile(&block);
     readSeconds += SecondsSince(start);
     std::free(block);
-    if (!opened || got != static_cast<int64_t>(kFileBytes)) {
+
+    start = Clock::now();
+    const bool catted = CatFile();
+    catSeconds += SecondsSince(start);
+    if (!opened || got != static_cast<int64_t>(kFileBytes) || !catted) {
       state.SkipWithError("the file was not read whole");
       break;
     }
@@ -103,6 +127,9 @@ void OpenFile(benchmark::State& state) {
   state.counters["open_ms"] = 1e3 * openSeconds / opens;
   state.counters["read_ms"] = 1e3 * readSeconds / opens;
   state.counters["times_read"] = openSeconds / readSeconds;
+  state.counters["cat_ms"] = 1e3 * catSeconds / opens;
+  state.counters["times_cat"] = openSeconds / catSeconds;
+  state.counters["parts"] = static_cast<double>(InputPartsFor(kFileBytes));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFileBytes));
 }
 

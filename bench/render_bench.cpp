@@ -1,5 +1,7 @@
-// A full-page redraw (RenderPage, then PresentPage) in each pixel format, against the same
-// redraw with every pixel drawn by one makecol and one putpixel call, in the same run.
+// A full-page redraw (RenderPage, then PresentPage) in each pixel format, side by side in the
+// same iterations with its floors: the same redraw with every pixel drawn by one makecol and
+// one putpixel call; RenderPage against the page written straight into the bitmap's lines
+// (bench/direct_write_floor.h); PresentPage against one blit of the page.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -7,8 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/bench_data.h"
+#include "bench/direct_write_floor.h"
 #include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "platform/platform.h"
@@ -20,6 +24,9 @@
 
 namespace {
 
+// The floor draws here, so the page RenderPage drew can be compared with it.
+BITMAP* FloorBitmap = nullptr;
+
 bool SetUpDrawing() {
   set_color_depth(24);
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -30,7 +37,8 @@ bool SetUpDrawing() {
     return false;
   }
   WorkBitmap = create_bitmap(kViewWidth, kViewHeight);
-  if (WorkBitmap == nullptr) {
+  FloorBitmap = create_bitmap(kViewWidth, kViewHeight);
+  if (WorkBitmap == nullptr || FloorBitmap == nullptr) {
     return false;
   }
   InitDefaultPalette();
@@ -45,6 +53,15 @@ void ShowFullPage(int64_t bpp) {
   ViewState.TileHeight = 8;
 }
 
+bool SameBitmapBytes(BITMAP* a, BITMAP* b) {
+  for (int y = 0; y < kViewHeight; ++y) {
+    if (std::memcmp(a->line[y], b->line[y], 3 * kViewWidth) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point* mark) {
@@ -54,40 +71,66 @@ double SecondsSince(Clock::time_point* mark) {
   return spent.count();
 }
 
-struct RedrawTimes {
+struct Times {
   double Render = 0.0;
   double Present = 0.0;
+  double PerPixel = 0.0;
+  double Floor = 0.0;
+  double Blit = 0.0;
 };
 
-// RenderPage (or its per-pixel twin), then PresentPage, each timed.
-void TimeRedraw(void (*render)(WindowHandle), RedrawTimes* times) {
-  Clock::time_point mark = Clock::now();
-  render(nullptr);
-  times->Render += SecondsSince(&mark);
-  PresentPage();
-  benchmark::ClobberMemory();
-  times->Present += SecondsSince(&mark);
+void SetCounters(benchmark::State& state, const Times& t) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["redraw_us"] = 1e6 * (t.Render + t.Present) / n;
+  state.counters["per_pixel_us"] = 1e6 * t.PerPixel / n;
+  state.counters["times_faster"] = t.PerPixel / (t.Render + t.Present);
+  state.counters["render_us"] = 1e6 * t.Render / n;
+  state.counters["floor_us"] = 1e6 * t.Floor / n;
+  state.counters["render_per_floor"] = t.Render / t.Floor;
+  state.counters["present_us"] = 1e6 * t.Present / n;
+  state.counters["blit_us"] = 1e6 * t.Blit / n;
+  state.counters["present_per_blit"] = t.Present / t.Blit;
 }
 
-// Each iteration redraws the page both ways, so both meet the same machine. The time
-// reported is the fast redraw's; the counters give both per redraw, their ratio, and the
-// ratio of RenderPage alone.
+// Each iteration redraws the page every way, so all meet the same machine. The time reported
+// is the redraw's; the counters give each part per redraw and the ratios to their floors.
 void Redraw(benchmark::State& state) {
-  ShowFullPage(state.range(0));
-  RedrawTimes fast;
-  RedrawTimes perPixel;
-  for (auto _ : state) {
-    const double before = fast.Render + fast.Present;
-    TimeRedraw(RenderPage, &fast);
-    state.SetIterationTime(fast.Render + fast.Present - before);
-    TimeRedraw(PerPixelRenderPage, &perPixel);
+  const int bpp = static_cast<int>(state.range(0));
+  ShowFullPage(bpp);
+  PrepareDirectWriteFloor(bpp);
+  RenderPage(nullptr);
+  WriteDirectFloorPage(bpp, FloorBitmap);
+  if (!DirectWriteFloorFits() || !SameBitmapBytes(WorkBitmap, FloorBitmap)) {
+    state.SkipWithError("the floor does not draw the page RenderPage draws");
+    return;
   }
-  const double redraws = static_cast<double>(state.iterations());
-  state.counters["fast_us"] = 1e6 * (fast.Render + fast.Present) / redraws;
-  state.counters["per_pixel_us"] = 1e6 * (perPixel.Render + perPixel.Present) / redraws;
-  state.counters["times_faster"] =
-      (perPixel.Render + perPixel.Present) / (fast.Render + fast.Present);
-  state.counters["render_times_faster"] = perPixel.Render / fast.Render;
+  Times t;
+  for (auto _ : state) {
+    Clock::time_point mark = Clock::now();
+    RenderPage(nullptr);
+    const double render = SecondsSince(&mark);
+    PresentPage();
+    benchmark::ClobberMemory();
+    const double present = SecondsSince(&mark);
+    state.SetIterationTime(render + present);
+    t.Render += render;
+    t.Present += present;
+
+    mark = Clock::now();
+    PerPixelRenderPage(nullptr);
+    PresentPage();
+    benchmark::ClobberMemory();
+    t.PerPixel += SecondsSince(&mark);
+
+    mark = Clock::now();
+    WriteDirectFloorPage(bpp, FloorBitmap);
+    benchmark::ClobberMemory();
+    t.Floor += SecondsSince(&mark);
+    blit(FloorBitmap, screen, 0, 0, 0, 0, kViewWidth, kViewHeight);
+    benchmark::ClobberMemory();
+    t.Blit += SecondsSince(&mark);
+  }
+  SetCounters(state, t);
 }
 
 BENCHMARK(Redraw)
@@ -98,6 +141,8 @@ BENCHMARK(Redraw)
     ->Arg(8)
     ->Arg(16)
     ->Arg(24)
+    // Each iteration also holds a per-pixel redraw about 20 times as long as the one timed.
+    ->MinTime(0.1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -112,6 +157,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   ReleaseDataBuffer();
+  destroy_bitmap(FloorBitmap);
   destroy_bitmap(WorkBitmap);
   WorkBitmap = nullptr;
   return 0;

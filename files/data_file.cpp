@@ -21,7 +21,10 @@ bool ReadOpenedFile(std::FILE* file, uint64_t length) {
   }
   DataBuffer.Block = block;
   // At most kLongestFile bytes, so the count read always fits. A short read keeps what came.
-  DataBuffer.Count = static_cast<uint32_t>(ReadInputBytes(file, block, length));
+  // Large files are read by several threads at once: most of a read's time is the kernel
+  // filling fresh pages of the block, which then runs on every processor at once.
+  DataBuffer.Count =
+      static_cast<uint32_t>(ReadInputBytesInParts(file, block, length, InputPartsFor(length)));
   return true;
 }
 

@@ -14,3 +14,15 @@ std::FILE* OpenInputFile(const char* path, uint64_t* length);
 // Reads until count bytes are in or the file gives no more: the number actually read, which
 // is short only at the file's end or on a read error.
 size_t ReadInputBytes(std::FILE* file, uint8_t* bytes, size_t count);
+
+// Reads the file's first count bytes, from its start whatever has been read from it before,
+// into bytes, as `parts` parts of about equal size read at the same time, each but the first
+// by a thread of its own; every thread has ended when it returns. A part whose thread cannot
+// be started is read after the first, by the caller. The number of bytes read from the start
+// up to the first part that came short (the file's end, or a read error); what a part after
+// that read is not counted. With parts below 2, one read as ReadInputBytes.
+size_t ReadInputBytesInParts(std::FILE* file, uint8_t* bytes, size_t count, uint32_t parts);
+
+// How many parts to read a file of `length` bytes in: one a processor this process may run
+// on, each at least 16 MiB, at most 16.
+uint32_t InputPartsFor(uint64_t length);

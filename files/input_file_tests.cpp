@@ -2,12 +2,22 @@
 #include "files/input_file.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -48,6 +58,129 @@ TEST(InputFileTest, AShortFileGivesWhatItHolds) {
   EXPECT_EQ(read[3], 0xEE) << "written past what was read";
   std::fclose(file);
   std::fclose(empty);
+}
+
+// --- Reading in parts, by threads at the same time ---------------------------------------
+
+constexpr size_t kPartedBytes = (size_t{1} << 20) + 13;
+
+// Reads `claimed` bytes of a file that holds `held` of them in `parts` parts, into a buffer
+// one byte larger whose last byte must stay as it was.
+struct PartedCase {
+  const char* Name;
+  size_t Held;
+  size_t Claimed;
+  uint32_t Parts;
+};
+
+void PrintTo(const PartedCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class PartedReadTest : public ::testing::TestWithParam<PartedCase> {};
+
+// A short part ends the count at its end: a file cut while it is read keeps the bytes before
+// the cut, wherever the cut falls among the parts, and never counts bytes after a gap.
+TEST_P(PartedReadTest, CountsTheBytesReadWithoutAGap) {
+  const PartedCase& c = GetParam();
+  TempFolder folder;
+  const std::vector<uint8_t> bytes = CountingBytes(std::max(c.Held, c.Claimed));
+  WriteFileBytes(folder.File("data.bin"),
+                 std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(c.Held)));
+  uint64_t length = 0;
+  std::FILE* file = OpenInputFile(folder.File("data.bin").c_str(), &length);
+  ASSERT_NE(file, nullptr);
+  // Read from the start even when the stream has moved on.
+  ASSERT_EQ(std::fgetc(file), c.Held == 0 ? EOF : bytes[0]);
+  std::vector<uint8_t> read(c.Claimed + 1, 0xA5);
+
+  const size_t got = ReadInputBytesInParts(file, read.data(), c.Claimed, c.Parts);
+
+  const size_t wanted = std::min(c.Held, c.Claimed);
+  EXPECT_EQ(got, wanted);
+  EXPECT_TRUE(std::equal(read.begin(), read.begin() + static_cast<long>(wanted), bytes.begin()))
+      << "the bytes read differ from the file's";
+  EXPECT_EQ(read[c.Claimed], 0xA5) << "written past the count";
+  std::fclose(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartedReadTest,
+    ::testing::Values(PartedCase{"OnePart", kPartedBytes, kPartedBytes, 1},
+                      PartedCase{"TwoParts", kPartedBytes, kPartedBytes, 2},
+                      PartedCase{"ThreeParts", kPartedBytes, kPartedBytes, 3},
+                      PartedCase{"SixteenParts", kPartedBytes, kPartedBytes, 16},
+                      PartedCase{"MorePartsThanWholePages", 70000, 70000, 16},
+                      PartedCase{"FewerBytesThanParts", 3, 3, 4},
+                      PartedCase{"NothingThere", 0, kPartedBytes, 4},
+                      PartedCase{"CutInTheFirstPart", 1000, kPartedBytes, 4},
+                      PartedCase{"CutAtThePartsEdge", 327680, kPartedBytes, 4},
+                      PartedCase{"CutJustAfterThePartsEdge", 327681, kPartedBytes, 4},
+                      PartedCase{"CutInTheThirdPart", 700001, kPartedBytes, 4},
+                      PartedCase{"CutInTheLastPart", kPartedBytes - 1, kPartedBytes, 4},
+                      PartedCase{"LongerThanAsked", kPartedBytes + 5000, kPartedBytes, 4}),
+    CaseName<PartedCase>);
+
+// Without the right to start threads, every part is still read, by the caller alone.
+TEST(PartedReadFallbackTest, ReadsEveryPartWhenNoThreadCanStart) {
+  TempFolder folder;
+  const std::vector<uint8_t> bytes = CountingBytes(kPartedBytes);
+  WriteFileBytes(folder.File("data.bin"), bytes);
+  RunWithoutRootPrivileges(folder.Path(), [&] {
+    int status = 0;
+    RunInChildProcess(
+        [&] {
+          // No more processes or threads of this user than there are now.
+          const rlimit none{0, 0};
+          ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
+          pthread_t probe;
+          ASSERT_NE(pthread_create(
+                        &probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr),
+                    0)
+              << "a thread still starts, so the fall-back is not what runs";
+          uint64_t length = 0;
+          std::FILE* file = OpenInputFile(folder.File("data.bin").c_str(), &length);
+          ASSERT_NE(file, nullptr);
+          std::vector<uint8_t> read(kPartedBytes, 0);
+          EXPECT_EQ(ReadInputBytesInParts(file, read.data(), read.size(), 8), kPartedBytes);
+          EXPECT_EQ(read, bytes);
+          std::fclose(file);
+        },
+        &status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run without threads failed (see above)";
+  });
+}
+
+// One part a processor the process may run on: on two, a large file is read by two threads.
+TEST(InputPartsTest, OnePartAProcessorForLargeFilesOnlyAndNeverMoreThanSixteen) {
+  EXPECT_EQ(InputPartsFor(0), 1u);
+  EXPECT_EQ(InputPartsFor((uint64_t{32} << 20) - 1), 1u);
+  EXPECT_LE(InputPartsFor(uint64_t{4} << 30), 16u);
+  cpu_set_t usable;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(usable), &usable), 0);
+  std::vector<int> processors;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &usable)) {
+      processors.push_back(cpu);
+    }
+  }
+  for (size_t count = 1; count <= std::min<size_t>(processors.size(), 2); ++count) {
+    int status = 0;
+    RunInChildProcess(
+        [&] {
+          cpu_set_t chosen;
+          CPU_ZERO(&chosen);
+          for (size_t i = 0; i < count; ++i) {
+            CPU_SET(processors[i], &chosen);
+          }
+          ASSERT_EQ(sched_setaffinity(0, sizeof(chosen), &chosen), 0);
+          EXPECT_EQ(InputPartsFor(uint64_t{1} << 30), count);
+          EXPECT_EQ(InputPartsFor(uint64_t{16} << 20), 1u);
+        },
+        &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << count << " processors";
+  }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Installs what is missing, builds the benchmarks in Release and runs every one of them; each
 # prints its figures beside their floors, measured in the same iterations, and the ratios.
 # The Open runs twice: on every processor this shell may use, and on two of them. Start-up is
-# timed on a virtual X display of its own. Pin the whole run to quiet processors with taskset
-# (for example `taskset -c 2-5 scripts/bench.sh`) on a shared machine.
+# timed on a virtual X display of its own. On a shared machine pin the run to quiet
+# processors, for example `taskset -c 2-5 scripts/bench.sh`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
@@ -13,17 +13,11 @@ jobs=$((jobs < 6 ? jobs : 6))
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF -DTESSARINE_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
-for bench in render_bench export_bench qt_present_bench open_bench; do
+for bench in render_bench export_bench qt_present_bench open_bench render_command_bench; do
   QT_QPA_PLATFORM=offscreen "$build/bench/$bench" "$@"
 done
 # The first two processors this shell may run on.
-two="$(taskset -pc $$ | sed 's/.*: //' | python3 -c '
-import sys
-cpus = []
-for part in sys.stdin.read().strip().split(","):
-    first, _, last = part.partition("-")
-    cpus += range(int(first), int(last or first) + 1)
-print(",".join(map(str, cpus[:2])))')"
+two="$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:2])))')"
 echo "open_bench on processors $two:"
 taskset -c "$two" "$build/bench/open_bench" --benchmark_filter=OpenFile "$@"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/startup_bench" "$@"

@@ -183,6 +183,8 @@ const PageCase kPageCases[] = {
     {"Width3", 3, 9, 1, 1, 0, After(300, 4, 1), Colours::WithoutBlack},
     {"Width321OneColumn", 321, 5, 1, 1, 2, After(40, 1, 7), Colours::WithoutBlack},
     {"Height1Width8FillsTheView", 8, 1, 1, 1, 0, After(38399, 0, 1), Colours::Random},
+    {"Width8EndsMidPage", 8, 8, 1, 1, 1, After(2500, 3, 2), Colours::Random},
+    {"Width16EndsMidPage", 16, 16, 1, 1, 3, After(700, 5, 3), Colours::Random},
     {"FullHeightTiles", 8, 480, 1, 1, 0, After(50, 100, 2), Colours::WithoutBlack},
     {"TallerThanTheView", 8, 481, 1, 1, 0, After(3, 0, 0), Colours::WithoutBlack},
     {"DesiredColumnsMoreThanFit", 100, 30, 0, 200, 0, After(60, 5, 3), Colours::WithoutBlack},
@@ -228,6 +230,64 @@ TEST_P(FastPageTest, SameBytesAsThePerPixelRedraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FastPageTest, ::testing::ValuesIn(kPageCases), CaseName<PageCase>);
+
+// The library's 24-bit channel order decides how whole pages are filled: shuffled bytes for
+// red or blue in the low byte, component tables for any other order.
+struct ChannelOrder {
+  const char* Name;
+  int RedShift;
+  int GreenShift;
+  int BlueShift;
+};
+
+void PrintTo(const ChannelOrder& order, std::ostream* out) {
+  *out << order.Name;
+}
+
+class FastPageChannelTest : public FastRedrawTest,
+                            public ::testing::WithParamInterface<ChannelOrder> {
+ protected:
+  void SetUp() override {
+    FastRedrawTest::SetUp();
+    greenShift_ = _rgb_g_shift_24;
+    _rgb_r_shift_24 = GetParam().RedShift;
+    _rgb_g_shift_24 = GetParam().GreenShift;
+    _rgb_b_shift_24 = GetParam().BlueShift;
+  }
+  void TearDown() override {
+    _rgb_g_shift_24 = greenShift_;
+    FastRedrawTest::TearDown();
+  }
+  int greenShift_ = 0;
+};
+
+TEST_P(FastPageChannelTest, SameBytesAsThePerPixelRedraw) {
+  FillPalette(Colours::Random);
+  const PageCase cases[] = {kPageCases[0], kPageCases[4], kPageCases[5], kPageCases[11],
+                            kPageCases[12]};
+  for (const PageCase& c : cases) {
+    for (uint8_t bpp : kFormats) {
+      ViewState = ViewStateRecord{c.TileWidth,      c.TileHeight,        bpp,          1,
+                                  c.DesiredColumns, c.AutoAdjustColumns, c.ViewOffset, 0};
+      LoadData(c.End, c.ViewOffset);
+      PerPixelRenderPage(nullptr);
+      const BitmapBytes wanted(WorkBitmap);
+      clear_to_color(WorkBitmap, makecol(1, 2, 3));
+
+      RenderPage(nullptr);
+
+      EXPECT_TRUE(BitmapBytes(WorkBitmap) == wanted)
+          << c.Name << ", " << +bpp << " bits per pixel: first difference at "
+          << BitmapBytes(WorkBitmap).FirstDifference(wanted);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FastPageChannelTest,
+                         ::testing::Values(ChannelOrder{"RedLow", 0, 8, 16},
+                                           ChannelOrder{"BlueLow", 16, 8, 0},
+                                           ChannelOrder{"GreenLow", 8, 0, 16}),
+                         CaseName<ChannelOrder>);
 
 // The cases above do show data, so the comparison is not between two black pages.
 TEST_F(FastRedrawTest, FullPageShowsTheDataInEveryFormat) {

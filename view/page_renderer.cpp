@@ -4,28 +4,17 @@
 
 #include <cstdio>
 
-#include "view/pixel_formats.h"
 #include "view/tile_decoders.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
 namespace {
 
-void DrawTiles() {
-  // A mode only a settings file can hold has no pixel format: such a page stays black.
-  if (FindPixelFormat(ViewState.BppMode) == nullptr) {
-    return;
-  }
-  // The colours are formed once for the page, not once for every tile.
-  PrepareTileColours();
-  const uint64_t tileBytes = BytesPerTile();
-  for (uint64_t i = 0; i < ViewState.Rows; ++i) {
-    for (uint64_t j = 0; j < ViewState.Columns; ++j) {
-      DrawTile(TileStart(tileBytes, i, j), WorkBitmap,
-               static_cast<uint16_t>(j * ViewState.TileWidth),
-               static_cast<uint16_t>(i * ViewState.TileHeight));
-    }
-  }
+// Blit copies the same pixels as stretch_blit at one to one, with less work per line; any
+// other pair of bitmaps keeps the stretch.
+bool SameSizeAndDepth(BITMAP* source, BITMAP* target) {
+  return source->w == target->w && source->h == target->h && source->w == kViewWidth &&
+         source->h == kViewHeight && bitmap_color_depth(source) == bitmap_color_depth(target);
 }
 
 }  // namespace
@@ -56,14 +45,12 @@ std::string FormatTitleLine() {
 }
 
 void RenderPage(WindowHandle window) {
-  if (WorkBitmap != nullptr) {
-    clear_bitmap(WorkBitmap);
-  }
   RecomputeGrid();
   const std::string title = FormatTitleLine();
   PlatformSetWindowTitle(window, title.c_str());
+  // A mode only a settings file can hold has no pixel format: such a page stays black.
   if (WorkBitmap != nullptr) {
-    DrawTiles();
+    ClearAndDrawPage(WorkBitmap);
   }
 }
 
@@ -73,7 +60,11 @@ void PresentPage() {
   }
   PlatformShowPointer(nullptr);
   acquire_bitmap(screen);
-  stretch_blit(WorkBitmap, screen, 0, 0, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight);
+  if (SameSizeAndDepth(WorkBitmap, screen)) {
+    blit(WorkBitmap, screen, 0, 0, 0, 0, kViewWidth, kViewHeight);
+  } else {
+    stretch_blit(WorkBitmap, screen, 0, 0, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight);
+  }
   release_bitmap(screen);
   PlatformPresentScreen();
   PlatformShowPointer(screen);

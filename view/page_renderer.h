@@ -9,7 +9,8 @@ inline constexpr char kProductName[] = "Tessarine";
 
 // The title line for the current ViewState (Columns as last fitted).
 std::string FormatTitleLine();
-// Clears the WorkBitmap, refits the grid, sets the window title and draws every tile.
+// Refits the grid, sets the window title, clears the WorkBitmap and draws every tile.
 void RenderPage(WindowHandle window);
-// Copies the WorkBitmap one to one to the library's screen bitmap and shows it in the window.
+// Copies the WorkBitmap one to one to the library's screen bitmap (with blit when the two are
+// 640 x 480 at the same depth, else with stretch_blit) and shows it in the window.
 void PresentPage();

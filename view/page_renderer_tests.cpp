@@ -287,6 +287,73 @@ TEST_F(RendererTest, PresentCopiesThePageOneToOne) {
   }
 }
 
+// PresentPage blits when the screen is the page's size and depth and stretches otherwise;
+// either way the screen must end as a one-to-one stretch_blit of the page leaves it.
+struct ScreenCase {
+  const char* Name;
+  int Width;
+  int Height;
+  int Depth;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class PresentScreenTest : public RendererTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  static BITMAP* PatternedScreen(const ScreenCase& c) {
+    BITMAP* bitmap = create_bitmap_ex(c.Depth, c.Width, c.Height);
+    for (int y = 0; y < c.Height; ++y) {
+      for (int x = 0; x < c.Width; ++x) {
+        putpixel(bitmap, x, y, makecol_depth(c.Depth, (x * 7) & 255, (y * 3) & 255, 99));
+      }
+    }
+    return bitmap;
+  }
+  static std::vector<uint8_t> Bytes(BITMAP* bitmap) {
+    const int lineBytes = bitmap->w * ((bitmap_color_depth(bitmap) + 7) / 8);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < bitmap->h; ++y) {
+      bytes.insert(bytes.end(), bitmap->line[y], bitmap->line[y] + lineBytes);
+    }
+    return bytes;
+  }
+};
+
+TEST_P(PresentScreenTest, ScreenEndsAsAOneToOneStretchLeavesIt) {
+  const ScreenCase& c = GetParam();
+  uint32_t noise = 777;
+  for (int y = 0; y < kViewHeight; ++y) {
+    for (int x = 0; x < kViewWidth; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      putpixel(WorkBitmap, x, y, makecol(static_cast<int>(noise >> 24), (x + y) & 255, y & 255));
+    }
+  }
+  BITMAP* wanted = PatternedScreen(c);
+  stretch_blit(WorkBitmap, wanted, 0, 0, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight);
+  screen = PatternedScreen(c);
+
+  PresentPage();
+
+  EXPECT_EQ(scripted::PresentCount(), 1);
+  EXPECT_TRUE(Bytes(screen) == Bytes(wanted)) << "the screen differs from a stretch_blit";
+  if (c.Width == kViewWidth && c.Height == kViewHeight && c.Depth == 24) {
+    EXPECT_TRUE(Bytes(screen) == Bytes(WorkBitmap)) << "the screen differs from the page";
+  }
+  destroy_bitmap(wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PresentScreenTest,
+                         ::testing::Values(ScreenCase{"SameSizeAndDepth", 640, 480, 24},
+                                           ScreenCase{"Wider", 800, 480, 24},
+                                           ScreenCase{"Larger", 1024, 768, 24},
+                                           ScreenCase{"Smaller", 320, 240, 24},
+                                           ScreenCase{"Shorter", 640, 200, 24},
+                                           ScreenCase{"ThirtyTwoBits", 640, 480, 32},
+                                           ScreenCase{"SixteenBits", 640, 480, 16}),
+                         CaseName<ScreenCase>);
+
 TEST_F(RendererTest, PresentWithoutAScreenOrPageDoesNothing) {
   PresentPage();
   EXPECT_EQ(scripted::PresentCount(), 0);

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TESSARINE_X86_ROWS 1
+#endif
+
 #include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "view/pixel_formats.h"
@@ -254,6 +259,292 @@ void DrawTileAs(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
   }
 }
 
+// --- Whole pages ---------------------------------------------------------------------------
+// A page's tiles follow one another in the data, so the tiles that have every byte loaded are
+// the first ones in reading order. Those are written line by line across the page; only what
+// they leave uncovered is cleared, and the rest of the tiles go through DrawTile.
+
+// The tiles at the start of the page whose every pixel has its bytes loaded.
+uint64_t WholeTilesOfPage(const PixelFormat& format) {
+  const uint64_t width = ViewState.TileWidth;
+  const uint64_t height = ViewState.TileHeight;
+  const uint64_t tiles = uint64_t{ViewState.Rows} * ViewState.Columns;
+  const uint64_t full = RowPixels(format, width);
+  if (tiles == 0 || full == 0 || height == 0) {
+    return 0;
+  }
+  // The bytes from a tile's first byte to the end of the last pixel of its last row; every
+  // earlier row ends before that.
+  const uint64_t need =
+      RowStart(format, height - 1, width) +
+      (format.DataBits >= 8 ? full * (format.DataBits / 8u) : (full * format.DataBits + 7) / 8);
+  const uint64_t loaded = LoadedBytes();
+  const uint64_t first = TileStart(0, 0, 0);
+  if (first + need > loaded) {
+    return 0;
+  }
+  const uint64_t tileBytes = BytesPerTile();
+  if (tileBytes == 0) {
+    return tiles;
+  }
+  return std::min(tiles, (loaded - first - need) / tileBytes + 1);
+}
+
+// Where the whole tiles fill the page's lines straight: a 24-bit memory bitmap large enough for
+// the grid, not clipped inside it, each tile drawn over its full width.
+bool FillsPageStraight(BITMAP* bitmap, const PixelFormat& format) {
+  const int64_t width = int64_t{ViewState.TileWidth} * ViewState.Columns;
+  const int64_t height = int64_t{ViewState.TileHeight} * ViewState.Rows;
+  const ClipArea clip = ClipAreaOf(bitmap);
+  return FillsLinesStraight(bitmap) &&
+         RowPixels(format, ViewState.TileWidth) == ViewState.TileWidth && clip.Left == 0 &&
+         clip.Top == 0 && clip.Right >= width && clip.Bottom >= height && bitmap->w >= width &&
+         bitmap->h >= height;
+}
+
+// Colour 0 in every byte of the bitmap but those the first `whole` tiles are about to cover.
+void ClearAroundWholeTiles(BITMAP* bitmap, uint64_t whole) {
+  const uint64_t columns = ViewState.Columns;
+  const uint64_t lineBytes = 3 * static_cast<uint64_t>(bitmap->w);
+  for (int64_t line = 0; line < bitmap->h; ++line) {
+    const uint64_t row = static_cast<uint64_t>(line) / ViewState.TileHeight;
+    const uint64_t before = row * columns;
+    const uint64_t covered =
+        row < ViewState.Rows && whole > before ? std::min(columns, whole - before) : 0;
+    const uint64_t from = 3 * covered * ViewState.TileWidth;
+    std::memset(bitmap->line[line] + from, 0, lineBytes - from);
+  }
+}
+
+// A whole tile row of `count` pixels. Below 8 bits each data byte's picture is copied in
+// whole, by a wider copy whose tail the next picture overwrites wherever one follows; at 8
+// bits two pixels go in with one 8-byte store. Nothing past the row's last pixel changes.
+template <uint8_t kMode, Layout kLayout>
+[[gnu::always_inline]] inline void FillWholeLine(uint8_t* out, const uint8_t* bytes,
+                                                 uint64_t count) {
+  if constexpr (kMode < 8) {
+    constexpr uint64_t kPerByte = 8u / kMode;
+    constexpr uint64_t kPictureBytes = 3 * kPerByte;
+    // The next power of two: one move, and within a picture's row of the table.
+    constexpr uint64_t kCopied = kPictureBytes <= 8 ? 8 : kPictureBytes <= 16 ? 16 : kPictureBytes;
+    const uint64_t whole = count / kPerByte;
+    uint64_t b = 0;
+    for (; b + 1 < whole; ++b) {
+      std::memcpy(out + kPictureBytes * b, BytePictures[bytes[b]], kCopied);
+    }
+    if (b < whole) {
+      std::memcpy(out + kPictureBytes * b, BytePictures[bytes[b]], kPictureBytes);
+    }
+    if (whole * kPerByte < count) {
+      FillPixels<kMode, kLayout>(out + kPictureBytes * whole, bytes, whole * kPerByte, count);
+    }
+  } else if constexpr (kMode == 8) {
+    uint64_t x = 0;
+    for (; x + 3 <= count; x += 2) {
+      const uint64_t pair =
+          uint64_t{PaletteWords[bytes[x]]} | (uint64_t{PaletteWords[bytes[x + 1]]} << 24);
+      std::memcpy(out + 3 * x, &pair, 8);
+    }
+    if (x < count) {
+      FillPixels<kMode, kLayout>(out + 3 * x, bytes, x, count);
+    }
+  } else {
+    FillPixels<kMode, kLayout>(out, bytes, 0, count);
+  }
+}
+
+// Tile row `row` of the page's first `whole` tiles, one pixel line at a time. A kWidth other
+// than 0 is the tile width, known to the compiler so that it unrolls the common ones.
+template <uint8_t kMode, Layout kLayout, uint16_t kWidth>
+void FillTileRowPlain(BITMAP* bitmap, uint64_t row, uint64_t tilesInRow) {
+  const PixelFormat& format = kFormat<kMode>;
+  const uint64_t width = kWidth != 0 ? kWidth : ViewState.TileWidth;
+  const uint64_t tileBytes = BytesPerTile();
+  const uint8_t* tiles = DataBuffer.Block + TileStart(tileBytes, row, 0);
+  for (uint64_t y = 0; y < ViewState.TileHeight; ++y) {
+    uint8_t* line = bitmap->line[row * ViewState.TileHeight + y];
+    const uint8_t* bytes = tiles + RowStart(format, y, width);
+    for (uint64_t j = 0; j < tilesInRow; ++j) {
+      FillWholeLine<kMode, kLayout>(line + 3 * width * j, bytes + tileBytes * j, width);
+    }
+  }
+}
+
+#if defined(TESSARINE_X86_ROWS)
+// The same lines with SSSE3's byte shuffle, four or eight pixels at a time. Every store ends
+// inside the tile row it belongs to, so nothing right of a tile changes.
+
+[[gnu::target("ssse3"), gnu::always_inline]] inline void Store12(uint8_t* out, __m128i pixels) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels);
+  const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(pixels, 8)));
+  std::memcpy(out + 8, &last, 4);
+}
+
+// Four pixels of 3 bytes from the low 3 bytes of each 32-bit lane.
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i PackLanes(__m128i lanes) {
+  return _mm_shuffle_epi8(lanes,
+                          _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+}
+
+template <Layout kLayout>
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i Group24(const uint8_t* bytes,
+                                                                    uint64_t x) {
+  const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 4 * x));
+  // The first byte of each four is not shown: red, green, blue in memory, or blue first.
+  if constexpr (kLayout == Layout::RedFirst) {
+    return _mm_shuffle_epi8(data,
+                            _mm_setr_epi8(3, 2, 1, 7, 6, 5, 11, 10, 9, 15, 14, 13, -1, -1, -1, -1));
+  } else {
+    return _mm_shuffle_epi8(data,
+                            _mm_setr_epi8(1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, -1, -1, -1, -1));
+  }
+}
+
+// Four big-endian 5:5:5 words: each component's 5 bits, times 8, in its byte of the lane.
+template <Layout kLayout>
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i Group16(const uint8_t* bytes,
+                                                                    uint64_t x) {
+  const __m128i data = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + 2 * x));
+  // Each word into a lane of its own, high byte second, so the lane holds its value.
+  const __m128i words =
+      _mm_shuffle_epi8(data, _mm_setr_epi8(1, 0, -1, -1, 3, 2, -1, -1, 5, 4, -1, -1, 7, 6, -1, -1));
+  const __m128i red = _mm_and_si128(_mm_slli_epi32(words, 3), _mm_set1_epi32(0xF8));
+  const __m128i green = _mm_and_si128(_mm_slli_epi32(words, 6), _mm_set1_epi32(0xF800));
+  const __m128i blue = _mm_and_si128(_mm_slli_epi32(words, 9), _mm_set1_epi32(0xF80000));
+  if constexpr (kLayout == Layout::RedFirst) {
+    return PackLanes(_mm_or_si128(_mm_or_si128(red, green), blue));
+  } else {
+    const __m128i redHigh = _mm_slli_epi32(red, 16);
+    const __m128i blueLow = _mm_srli_epi32(blue, 16);
+    return PackLanes(_mm_or_si128(_mm_or_si128(redHigh, green), blueLow));
+  }
+}
+
+// Pixels x..x+3 of a row, as 12 stored bytes in the low end of the result.
+template <uint8_t kMode, Layout kLayout>
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i GroupAt(const uint8_t* bytes,
+                                                                    uint64_t x) {
+  if constexpr (kMode == 16) {
+    return Group16<kLayout>(bytes, x);
+  } else {
+    return Group24<kLayout>(bytes, x);
+  }
+}
+
+// A row of `count` pixels, 4 at a time from 4 on. A group followed by two more pixels is
+// stored as 16 bytes, the next group overwriting the last 4; the others as exactly 12, the
+// last group taken to end on the row's last pixel.
+template <uint8_t kMode, Layout kLayout>
+[[gnu::target("ssse3"), gnu::always_inline]] inline void FillLineSsse3(uint8_t* out,
+                                                                       const uint8_t* bytes,
+                                                                       uint64_t count) {
+  if (count < 4) {
+    FillLine<kMode, kLayout>(out, bytes, 0, count);
+    return;
+  }
+  uint64_t x = 0;
+  for (; x + 6 <= count; x += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), GroupAt<kMode, kLayout>(bytes, x));
+  }
+  if (x + 4 < count) {
+    Store12(out + 3 * x, GroupAt<kMode, kLayout>(bytes, x));
+  }
+  Store12(out + 3 * (count - 4), GroupAt<kMode, kLayout>(bytes, count - 4));
+}
+
+template <uint8_t kMode, Layout kLayout, uint16_t kWidth>
+[[gnu::target("ssse3")]] void FillTileRowSsse3(BITMAP* bitmap, uint64_t row, uint64_t tilesInRow) {
+  const PixelFormat& format = kFormat<kMode>;
+  const uint64_t width = kWidth != 0 ? kWidth : ViewState.TileWidth;
+  const uint64_t tileBytes = BytesPerTile();
+  const uint8_t* tiles = DataBuffer.Block + TileStart(tileBytes, row, 0);
+  for (uint64_t y = 0; y < ViewState.TileHeight; ++y) {
+    uint8_t* line = bitmap->line[row * ViewState.TileHeight + y];
+    const uint8_t* bytes = tiles + RowStart(format, y, width);
+    for (uint64_t j = 0; j < tilesInRow; ++j) {
+      FillLineSsse3<kMode, kLayout>(line + 3 * width * j, bytes + tileBytes * j, width);
+    }
+  }
+}
+
+bool HasSsse3() {
+  return __builtin_cpu_supports("ssse3");
+}
+#endif
+
+// The byte shuffles place components by the two usual layouts only; the palette formats
+// store the words PrepareTileColours made, whatever the layout.
+template <uint8_t kMode, Layout kLayout, uint16_t kWidth>
+void FillWholeTilesOfWidth(BITMAP* bitmap, uint64_t whole) {
+  const uint64_t columns = ViewState.Columns;
+#if defined(TESSARINE_X86_ROWS)
+  const bool shuffles = kMode >= 16 && kLayout != Layout::Tables && HasSsse3();
+#endif
+  for (uint64_t row = 0; row * columns < whole; ++row) {
+    const uint64_t tiles = std::min(columns, whole - row * columns);
+#if defined(TESSARINE_X86_ROWS)
+    if (shuffles) {
+      FillTileRowSsse3<kMode, kLayout, kWidth>(bitmap, row, tiles);
+      continue;
+    }
+#endif
+    FillTileRowPlain<kMode, kLayout, kWidth>(bitmap, row, tiles);
+  }
+}
+
+// Tiles 8 and 16 pixels wide, the sizes most graphics are laid out in, get loops of their own.
+template <uint8_t kMode, Layout kLayout>
+void FillWholeTilesAs(BITMAP* bitmap, uint64_t whole) {
+  switch (ViewState.TileWidth) {
+    case 8:
+      FillWholeTilesOfWidth<kMode, kLayout, 8>(bitmap, whole);
+      break;
+    case 16:
+      FillWholeTilesOfWidth<kMode, kLayout, 16>(bitmap, whole);
+      break;
+    default:
+      FillWholeTilesOfWidth<kMode, kLayout, 0>(bitmap, whole);
+      break;
+  }
+}
+
+void FillWholeTiles(BITMAP* bitmap, uint64_t whole) {
+  switch (ViewState.BppMode) {
+    case 1:
+      FillWholeTilesAs<1, Layout::Tables>(bitmap, whole);
+      break;
+    case 2:
+      FillWholeTilesAs<2, Layout::Tables>(bitmap, whole);
+      break;
+    case 4:
+      FillWholeTilesAs<4, Layout::Tables>(bitmap, whole);
+      break;
+    case 8:
+      FillWholeTilesAs<8, Layout::Tables>(bitmap, whole);
+      break;
+    case 16:
+      if (ComponentLayout == Layout::RedFirst) {
+        FillWholeTilesAs<16, Layout::RedFirst>(bitmap, whole);
+      } else if (ComponentLayout == Layout::BlueFirst) {
+        FillWholeTilesAs<16, Layout::BlueFirst>(bitmap, whole);
+      } else {
+        FillWholeTilesAs<16, Layout::Tables>(bitmap, whole);
+      }
+      break;
+    case 24:
+      if (ComponentLayout == Layout::RedFirst) {
+        FillWholeTilesAs<24, Layout::RedFirst>(bitmap, whole);
+      } else if (ComponentLayout == Layout::BlueFirst) {
+        FillWholeTilesAs<24, Layout::BlueFirst>(bitmap, whole);
+      } else {
+        FillWholeTilesAs<24, Layout::Tables>(bitmap, whole);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // One decoder per pixel format.
 void DrawTile1Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
   DrawTileAs<1>(start, bitmap, x, y);
@@ -363,6 +654,36 @@ void PrepareTileColours() {
     PreparePalette(*format);
   } else {
     PrepareComponents(*format);
+  }
+}
+
+void ClearAndDrawPage(BITMAP* bitmap) {
+  const PixelFormat* format = FindPixelFormat(ViewState.BppMode);
+  if (format == nullptr) {
+    clear_bitmap(bitmap);
+    return;
+  }
+  PrepareTileColours();
+  const uint64_t whole = FillsPageStraight(bitmap, *format) ? WholeTilesOfPage(*format) : 0;
+  if (whole > 0) {
+    ClearAroundWholeTiles(bitmap, whole);
+    FillWholeTiles(bitmap, whole);
+  } else {
+    clear_bitmap(bitmap);
+  }
+  const uint64_t columns = ViewState.Columns;
+  const uint64_t tiles = uint64_t{ViewState.Rows} * columns;
+  const uint64_t tileBytes = BytesPerTile();
+  for (uint64_t t = whole; t < tiles; ++t) {
+    const uint64_t i = t / columns;
+    const uint64_t j = t % columns;
+    const uint64_t start = TileStart(tileBytes, i, j);
+    // Every pixel reads from its tile's first byte on, and later tiles start later still.
+    if (tileBytes > 0 && IsPastDataEnd(start)) {
+      return;
+    }
+    DrawTile(start, bitmap, static_cast<uint16_t>(j * ViewState.TileWidth),
+             static_cast<uint16_t>(i * ViewState.TileHeight));
   }
 }
 

@@ -56,7 +56,7 @@ void PlatformPresentScreen() {
     return;
   }
   ScreenView* view = widget->View();
-  CopyBitmapToImage(screen, view->Picture());
+  CopyBitmapToImage(screen, view->Picture(), view->WholeScale());
   view->Refresh();
 }
 

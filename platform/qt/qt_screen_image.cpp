@@ -5,6 +5,12 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TESSARINE_X86_COPY 1
+#endif
 
 namespace {
 
@@ -17,67 +23,138 @@ int ChannelByte(int shift) {
 #endif
 }
 
-// The channel positions as constants let the compiler vectorise the common layouts.
-template <int Red, int Green, int Blue>
-void CopyRow(const uint8_t* source, QRgb* target, int width) {
-  for (int x = 0; x < width; ++x, source += 3) {
-    target[x] = 0xFF000000u | (uint32_t{source[Red]} << 16) | (uint32_t{source[Green]} << 8) |
-                uint32_t{source[Blue]};
+struct ChannelBytes {
+  int Red;
+  int Green;
+  int Blue;
+};
+
+// Pixels first..width-1 of a line, each written `scale` times side by side.
+void CopyPixels(const uint8_t* source, QRgb* target, int first, int width, int scale,
+                const ChannelBytes& order) {
+  for (int x = first; x < width; ++x) {
+    const uint8_t* pixel = source + 3 * x;
+    const QRgb colour = 0xFF000000u | (uint32_t{pixel[order.Red]} << 16) |
+                        (uint32_t{pixel[order.Green]} << 8) | uint32_t{pixel[order.Blue]};
+    for (int k = 0; k < scale; ++k) {
+      target[scale * x + k] = colour;
+    }
   }
 }
 
-void CopyRowAnyOrder(const uint8_t* source, QRgb* target, int width, int red, int green, int blue) {
-  for (int x = 0; x < width; ++x, source += 3) {
-    target[x] = 0xFF000000u | (uint32_t{source[red]} << 16) | (uint32_t{source[green]} << 8) |
-                uint32_t{source[blue]};
+#if defined(TESSARINE_X86_COPY)
+// Four pixels, each `scale` (1 or 2) times side by side.
+[[gnu::target("ssse3"), gnu::always_inline]] inline void StorePixels(QRgb* target, __m128i pixels,
+                                                                     int scale) {
+  auto* out = reinterpret_cast<__m128i*>(target);
+  if (scale == 2) {
+    _mm_storeu_si128(out, _mm_unpacklo_epi32(pixels, pixels));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(pixels, pixels));
+  } else {
+    _mm_storeu_si128(out, pixels);
   }
 }
 
-void Copy24BitRows(BITMAP* bitmap, QImage* image) {
-  const int red = ChannelByte(_rgb_r_shift_24);
-  const int green = ChannelByte(_rgb_g_shift_24);
-  const int blue = ChannelByte(_rgb_b_shift_24);
+// Four pixels at a time by one byte shuffle whose pattern comes from the channel order, so
+// every order takes it. Loads stay inside the line: the pixels after the last whole 16 go
+// one by one.
+[[gnu::target("ssse3")]] void CopyLineShuffled(const uint8_t* source, QRgb* target, int width,
+                                               int scale, const ChannelBytes& order) {
+  // QRgb in memory on a little-endian machine: blue, green, red, alpha.
+  alignas(16) int8_t pattern[16];
+  for (int k = 0; k < 4; ++k) {
+    pattern[4 * k] = static_cast<int8_t>(3 * k + order.Blue);
+    pattern[4 * k + 1] = static_cast<int8_t>(3 * k + order.Green);
+    pattern[4 * k + 2] = static_cast<int8_t>(3 * k + order.Red);
+    pattern[4 * k + 3] = -1;
+  }
+  const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  // Sixteen pixels from three loads of 16 bytes, cut into four groups of 12.
+  for (; x + 16 <= width; x += 16) {
+    const auto* in = reinterpret_cast<const __m128i*>(source + 3 * x);
+    const __m128i a = _mm_loadu_si128(in);
+    const __m128i b = _mm_loadu_si128(in + 1);
+    const __m128i c = _mm_loadu_si128(in + 2);
+    const __m128i groups[4] = {a, _mm_alignr_epi8(b, a, 12), _mm_alignr_epi8(c, b, 8),
+                               _mm_srli_si128(c, 4)};
+    for (int k = 0; k < 4; ++k) {
+      const __m128i pixels = _mm_or_si128(_mm_shuffle_epi8(groups[k], shuffle), alpha);
+      StorePixels(target + scale * (x + 4 * k), pixels, scale);
+    }
+  }
+  CopyPixels(source, target, x, width, scale, order);
+}
+
+bool HasSsse3() {
+  return __builtin_cpu_supports("ssse3");
+}
+#endif
+
+void CopyLine(const uint8_t* source, QRgb* target, int width, int scale,
+              const ChannelBytes& order) {
+#if defined(TESSARINE_X86_COPY)
+  if (HasSsse3() && (scale == 1 || scale == 2)) {
+    CopyLineShuffled(source, target, width, scale, order);
+    return;
+  }
+#endif
+  CopyPixels(source, target, 0, width, scale, order);
+}
+
+void Copy24BitRows(BITMAP* bitmap, QImage* image, int scale) {
+  const ChannelBytes order{ChannelByte(_rgb_r_shift_24), ChannelByte(_rgb_g_shift_24),
+                           ChannelByte(_rgb_b_shift_24)};
+  const size_t lineBytes = sizeof(QRgb) * static_cast<size_t>(image->width());
   for (int y = 0; y < bitmap->h; ++y) {
     const auto* source = static_cast<const uint8_t*>(bitmap->line[y]);
-    auto* target = reinterpret_cast<QRgb*>(image->scanLine(y));
-    if (red == 2 && green == 1 && blue == 0) {
-      CopyRow<2, 1, 0>(source, target, bitmap->w);
-    } else if (red == 0 && green == 1 && blue == 2) {
-      CopyRow<0, 1, 2>(source, target, bitmap->w);
-    } else {
-      CopyRowAnyOrder(source, target, bitmap->w, red, green, blue);
+    uchar* first = image->scanLine(scale * y);
+    CopyLine(source, reinterpret_cast<QRgb*>(first), bitmap->w, scale, order);
+    // The other lines of an enlarged pixel are copies of the first.
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(image->scanLine(scale * y + k), first, lineBytes);
     }
   }
 }
 
 // Any other depth, pixel by pixel through the library.
-void CopyOtherDepth(BITMAP* bitmap, QImage* image) {
+void CopyOtherDepth(BITMAP* bitmap, QImage* image, int scale) {
   const int depth = bitmap_color_depth(bitmap);
   for (int y = 0; y < bitmap->h; ++y) {
-    auto* target = reinterpret_cast<QRgb*>(image->scanLine(y));
     for (int x = 0; x < bitmap->w; ++x) {
       const int c = getpixel(bitmap, x, y);
-      target[x] = qRgb(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
+      const QRgb colour = qRgb(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
+      for (int dy = 0; dy < scale; ++dy) {
+        auto* target = reinterpret_cast<QRgb*>(image->scanLine(scale * y + dy));
+        for (int dx = 0; dx < scale; ++dx) {
+          target[scale * x + dx] = colour;
+        }
+      }
     }
   }
 }
 
 }  // namespace
 
-void CopyBitmapToImage(BITMAP* bitmap, QImage* image) {
+void CopyBitmapToImage(BITMAP* bitmap, QImage* image, int scale) {
   if (bitmap == nullptr) {
     return;
   }
-  if (image->width() != bitmap->w || image->height() != bitmap->h ||
+  scale = scale < 1 ? 1 : scale;
+  const int width = scale * bitmap->w;
+  const int height = scale * bitmap->h;
+  if (image->width() != width || image->height() != height ||
       image->format() != QImage::Format_RGB32) {
-    *image = QImage(bitmap->w, bitmap->h, QImage::Format_RGB32);
+    *image = QImage(width, height, QImage::Format_RGB32);
     if (image->isNull()) {
       return;  // out of memory: the window keeps showing black
     }
   }
+  image->setDevicePixelRatio(scale);
   if (bitmap_color_depth(bitmap) == 24 && is_memory_bitmap(bitmap)) {
-    Copy24BitRows(bitmap, image);
+    Copy24BitRows(bitmap, image, scale);
   } else {
-    CopyOtherDepth(bitmap, image);
+    CopyOtherDepth(bitmap, image, scale);
   }
 }

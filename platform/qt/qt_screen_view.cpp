@@ -12,14 +12,33 @@ ScreenView::ScreenView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+
+// The picture's size in the window's own units, whatever it was enlarged by.
+QRect PageRect(const QImage& picture) {
+  return QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+}
+
+}  // namespace
+
 void ScreenView::Refresh() {
-  update(QRect(QPoint(0, 0), picture_.size()));
+  update(PageRect(picture_));
+}
+
+int ScreenView::WholeScale() const {
+  const qreal ratio = devicePixelRatioF();
+  for (int scale = 2; scale <= 4; ++scale) {
+    if (ratio == scale) {
+      return scale;
+    }
+  }
+  return 1;
 }
 
 void ScreenView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QRect page(QPoint(0, 0), picture_.size());
+  const QRect page = PageRect(picture_);
   const QRegion around = QRegion(event->rect()).subtracted(page);
   for (const QRect& rect : around) {
     painter.fillRect(rect, Qt::black);

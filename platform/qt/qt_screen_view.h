@@ -11,6 +11,9 @@ class ScreenView : public QWidget {
   // The picture shown; changed in place by a presentation, followed by Refresh().
   QImage* Picture() { return &picture_; }
   void Refresh();
+  // The desktop's scale of the window's pixels when it is 2, 3 or 4 times, else 1: a picture
+  // enlarged that much beforehand is painted one to one, with no scaling while painting.
+  int WholeScale() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -71,13 +71,44 @@ TEST_P(ScreenImageLayoutTest, CopiesEveryChannelOfA24BitBitmap) {
   for (const Pixel& p : kPixels) {
     putpixel(bitmap_, p.X, p.Y, makecol(p.R, p.G, p.B));
   }
-  QImage image;
-  CopyBitmapToImage(bitmap_, &image);
-  ASSERT_EQ(image.size(), QSize(640, 480));
-  for (const Pixel& p : kPixels) {
-    EXPECT_EQ(image.pixel(p.X, p.Y), qRgb(p.R, p.G, p.B)) << p.X << "," << p.Y;
+  // 1 and 2 take the byte shuffle where the processor has it, 3 the pixel-by-pixel copy.
+  for (const int scale : {1, 2, 3}) {
+    QImage image;
+    CopyBitmapToImage(bitmap_, &image, scale);
+    ASSERT_EQ(image.size(), QSize(640 * scale, 480 * scale));
+    EXPECT_EQ(image.devicePixelRatio(), scale);
+    for (const Pixel& p : kPixels) {
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          EXPECT_EQ(image.pixel(scale * p.X + dx, scale * p.Y + dy), qRgb(p.R, p.G, p.B))
+              << p.X << "," << p.Y << " at scale " << scale;
+        }
+      }
+    }
+    EXPECT_EQ(image.pixel(2 * scale, scale), qRgb(9, 9, 9)) << "scale " << scale;
   }
-  EXPECT_EQ(image.pixel(2, 1), qRgb(9, 9, 9));
+}
+
+// Every pixel of a line, not only a few: the four-pixel groups and the pixels after them.
+TEST_P(ScreenImageLayoutTest, CopiesEveryPixelOfEveryLine) {
+  bitmap_ = create_bitmap(37, 5);
+  ASSERT_NE(bitmap_, nullptr);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      putpixel(bitmap_, x, y, makecol(x * 7, y * 50, 255 - x));
+    }
+  }
+  for (const int scale : {1, 2}) {
+    QImage image;
+    CopyBitmapToImage(bitmap_, &image, scale);
+    ASSERT_EQ(image.size(), QSize(37 * scale, 5 * scale));
+    for (int y = 0; y < 5 * scale; ++y) {
+      for (int x = 0; x < 37 * scale; ++x) {
+        ASSERT_EQ(image.pixel(x, y), qRgb(x / scale * 7, y / scale * 50, 255 - x / scale))
+            << x << "," << y << " at scale " << scale;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ScreenImageLayoutTest,
