@@ -99,6 +99,29 @@ void PutLinePixel(LineBuilder* line, const PixelFormat& format, uint32_t value) 
   }
 }
 
+// At 16 and 24 bits each pixel is whole bytes of its own: the drawn ones are converted in one
+// pass, and the rest stay the zeros the line started with.
+void PutDirectPixels(LineBuilder* line, const PixelFormat& format, const TileLine& tile,
+                     uint64_t width) {
+  uint8_t* out = line->Bytes + line->Used;
+  if (format.DataBits == 16) {
+    for (uint64_t x = 0; x < tile.Drawn; ++x, out += 2) {
+      const uint16_t word = BitmapWord555(PixelValue(format, tile.Row, x));
+      out[0] = static_cast<uint8_t>(word & 0xFF);
+      out[1] = static_cast<uint8_t>(word >> 8);
+    }
+  } else {
+    for (uint64_t x = 0; x < tile.Drawn; ++x, out += 3) {
+      // Blue, green, red.
+      const uint32_t value = PixelValue(format, tile.Row, x);
+      out[0] = static_cast<uint8_t>(value);
+      out[1] = static_cast<uint8_t>(value >> 8);
+      out[2] = static_cast<uint8_t>(value >> 16);
+    }
+  }
+  line->Used += width * format.BitmapBits / 8;
+}
+
 // Line y of one tile: the pixels the view draws, with the values the view reads, and value 0
 // for the rest (the end of the data, and at 1 bit per pixel the columns past whole bytes).
 void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& tile,
@@ -115,6 +138,10 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
     const uint64_t bytes = width * format.DataBits / 8;
     std::memcpy(line->Bytes + line->Used, tile.Row, bytes);
     line->Used += bytes;
+    return;
+  }
+  if (format.DataBits >= 16) {
+    PutDirectPixels(line, format, tile, width);
     return;
   }
   for (uint64_t x = 0; x < width; ++x) {
