@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -470,6 +471,54 @@ template <uint8_t kMode, Layout kLayout, uint16_t kWidth>
 bool HasSsse3() {
   return __builtin_cpu_supports("ssse3");
 }
+
+// Pixels to check the shuffles on: every 5:5:5 word with bit 15 clear and set, or every byte
+// value in each of the four places of a 24-bit-mode pixel.
+std::vector<uint8_t> ShuffleProbe(uint8_t mode) {
+  std::vector<uint8_t> bytes;
+  if (mode == 16) {
+    for (uint32_t word = 0; word < 0x10000u; ++word) {
+      bytes.push_back(static_cast<uint8_t>(word >> 8));
+      bytes.push_back(static_cast<uint8_t>(word));
+    }
+  } else {
+    for (uint32_t pixel = 0; pixel < 256; ++pixel) {
+      for (uint32_t place = 0; place < 4; ++place) {
+        bytes.push_back(static_cast<uint8_t>(pixel * (2 * place + 1) + 64 * place));
+      }
+    }
+  }
+  return bytes;
+}
+
+// The shuffles restate the 16- and 24-bit colour rules for the two usual channel layouts.
+// True when they give, for every pixel of the probe, the very bytes the pixel-format table's
+// value and colour rules give with the library's component words.
+template <uint8_t kMode, Layout kLayout>
+[[gnu::target("ssse3")]] bool ShufflesGiveTheTablesBytes() {
+  const std::vector<uint8_t> bytes = ShuffleProbe(kMode);
+  const uint64_t pixels = bytes.size() / (kFormat<kMode>.DataBits / 8u);
+  for (uint64_t x = 0; x < pixels; x += 4) {
+    uint8_t got[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(got), GroupAt<kMode, kLayout>(bytes.data(), x));
+    for (uint64_t k = 0; k < 4; ++k) {
+      const Colour colour =
+          PixelColour(kFormat<kMode>, PixelValue(kFormat<kMode>, bytes.data(), x + k));
+      const uint32_t wanted = ComponentWords(colour);
+      if (std::memcmp(got + 3 * k, &wanted, 3) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Checked once for each format and layout: the component words of a layout never change.
+template <uint8_t kMode, Layout kLayout>
+bool ShufflesAgreeWithTable() {
+  static const bool agree = ShufflesGiveTheTablesBytes<kMode, kLayout>();
+  return agree;
+}
 #endif
 
 // The byte shuffles place components by the two usual layouts only; the palette formats
@@ -478,7 +527,10 @@ template <uint8_t kMode, Layout kLayout, uint16_t kWidth>
 void FillWholeTilesOfWidth(BITMAP* bitmap, uint64_t whole) {
   const uint64_t columns = ViewState.Columns;
 #if defined(TESSARINE_X86_ROWS)
-  const bool shuffles = kMode >= 16 && kLayout != Layout::Tables && HasSsse3();
+  bool shuffles = false;
+  if constexpr (kMode >= 16 && kLayout != Layout::Tables) {
+    shuffles = HasSsse3() && ShufflesAgreeWithTable<kMode, kLayout>();
+  }
 #endif
   for (uint64_t row = 0; row * columns < whole; ++row) {
     const uint64_t tiles = std::min(columns, whole - row * columns);
