@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as many as the kernel follows in one path
 constexpr size_t kLargestWrite = size_t{1} << 30;
+// A long file's bytes go to the disk while the rest is still being made, a piece at a time,
+// so that the flush before the rename has little left to wait for.
+constexpr uint64_t kWritebackPiece = uint64_t{8} << 20;
 // Leaves room in a name of at most 255 bytes for the temporary file's dot and suffix.
 constexpr size_t kLongestTemporaryBase = 200;
 
@@ -23,6 +26,8 @@ void ResetOutputFile(OutputFile* file) {
   file->Failed = false;
   file->TargetPath.clear();
   file->TemporaryPath.clear();
+  file->Written = 0;
+  file->WritebackStarted = 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -128,6 +133,18 @@ bool WriteAll(int descriptor, const uint8_t* bytes, size_t count) {
   return true;
 }
 
+// Only a hint to the kernel: the flush at the end still waits for every byte, whatever this
+// did.
+void StartWriteback(OutputFile* file) {
+  if (file->InPlace || file->Written - file->WritebackStarted < kWritebackPiece) {
+    return;
+  }
+  const uint64_t end = file->Written / kWritebackPiece * kWritebackPiece;
+  sync_file_range(file->Descriptor, static_cast<off_t>(file->WritebackStarted),
+                  static_cast<off_t>(end - file->WritebackStarted), SYNC_FILE_RANGE_WRITE);
+  file->WritebackStarted = end;
+}
+
 // Makes the rename itself durable; folders that cannot be synced are no failure of the save.
 void SyncFolder(const std::string& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -183,6 +200,10 @@ void WriteOutputFile(OutputFile* file, const uint8_t* bytes, size_t count) {
   file->Failed = !WriteAll(file->Descriptor, bytes, count);
   sigaction(SIGXFSZ, &previousSize, nullptr);
   sigaction(SIGPIPE, &previousPipe, nullptr);
+  if (!file->Failed) {
+    file->Written += count;
+    StartWriteback(file);
+  }
 }
 
 bool CloseOutputFile(OutputFile* file) {

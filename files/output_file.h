@@ -14,6 +14,8 @@ struct OutputFile {
   bool Failed;                // a write failed: the file will not replace the target
   std::string TargetPath;     // the file finally written, symlinks resolved
   std::string TemporaryPath;  // beside the target; empty when written in place
+  uint64_t Written;           // bytes written so far
+  uint64_t WritebackStarted;  // bytes handed to the disk early, before the final flush
 };
 
 // Prepares to write the path. False when it cannot be written; nothing has changed then.
