@@ -21,8 +21,10 @@ QRect PageRect(const QImage& picture) {
 
 }  // namespace
 
+// Painted now rather than at the event loop's next turn: a key's new page reaches the window
+// before the program takes its next message.
 void ScreenView::Refresh() {
-  update(PageRect(picture_));
+  repaint(PageRect(picture_));
 }
 
 int ScreenView::WholeScale() const {
