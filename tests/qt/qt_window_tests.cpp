@@ -355,6 +355,21 @@ TEST_F(QtPresentTest, PaintsTheWindowAtOnce) {
   EXPECT_EQ(stored.pixel(639, 479), qRgb(0, 0, 255));
 }
 
+// A paint after the presentation (an expose, a resize) shows the presented page, not what the
+// program has drawn into the screen bitmap since.
+TEST_F(QtPresentTest, LaterPaintsShowThePresentedPage) {
+  QCoreApplication::processEvents();
+  clear_to_color(screen, makecol(10, 20, 30));
+  PlatformPresentScreen();
+  clear_to_color(screen, makecol(200, 0, 0));
+  widget_->resize(800, 700);
+  QCoreApplication::processEvents();
+  view_->update();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown().pixel(320, 240), qRgb(10, 20, 30));
+  EXPECT_EQ(Stored().pixel(320, 240), qRgb(10, 20, 30));
+}
+
 // A desktop scaling windows by 2: every screen pixel becomes a sharp 2x2 block.
 class QtScaledPresentTest : public QtPresentTest {
  protected:
