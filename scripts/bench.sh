@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in Release and runs every one of them; each
 # prints its figures beside their floors, measured in the same iterations, and the ratios.
-# The Open runs twice: on every processor this shell may use, and on two of them. Start-up is
-# timed on a virtual X display of its own. On a shared machine pin the run to quiet
+# The Open runs twice: on every processor this shell may use, and on two of them. Start-up and
+# a key press to changed pixels are timed on virtual X displays of their own. On a shared machine pin the run to quiet
 # processors, for example `taskset -c 2-5 scripts/bench.sh`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,3 +21,4 @@ two="$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinit
 echo "open_bench on processors $two:"
 taskset -c "$two" "$build/bench/open_bench" --benchmark_filter=OpenFile "$@"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/startup_bench" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/key_press_bench" "$@"

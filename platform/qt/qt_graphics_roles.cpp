@@ -4,7 +4,6 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_main_window.h"
-#include "platform/qt/qt_screen_image.h"
 #include "platform/qt/qt_screen_view.h"
 
 namespace {
@@ -55,9 +54,7 @@ void PlatformPresentScreen() {
   if (widget == nullptr || screen == nullptr) {
     return;
   }
-  ScreenView* view = widget->View();
-  CopyBitmapToImage(screen, view->Picture(), view->WholeScale());
-  view->Refresh();
+  widget->View()->Present(screen);
 }
 
 void PlatformPollInput() {}

@@ -103,9 +103,17 @@ void CopyLine(const uint8_t* source, QRgb* target, int width, int scale,
   CopyPixels(source, target, 0, width, scale, order);
 }
 
+ChannelBytes LibraryChannelOrder() {
+  return ChannelBytes{ChannelByte(_rgb_r_shift_24), ChannelByte(_rgb_g_shift_24),
+                      ChannelByte(_rgb_b_shift_24)};
+}
+
+bool CopiedByLines(BITMAP* bitmap) {
+  return bitmap_color_depth(bitmap) == 24 && is_memory_bitmap(bitmap);
+}
+
 void Copy24BitRows(BITMAP* bitmap, QImage* image, int scale) {
-  const ChannelBytes order{ChannelByte(_rgb_r_shift_24), ChannelByte(_rgb_g_shift_24),
-                           ChannelByte(_rgb_b_shift_24)};
+  const ChannelBytes order = LibraryChannelOrder();
   const size_t lineBytes = sizeof(QRgb) * static_cast<size_t>(image->width());
   for (int y = 0; y < bitmap->h; ++y) {
     const auto* source = static_cast<const uint8_t*>(bitmap->line[y]);
@@ -152,9 +160,37 @@ void CopyBitmapToImage(BITMAP* bitmap, QImage* image, int scale) {
     }
   }
   image->setDevicePixelRatio(scale);
-  if (bitmap_color_depth(bitmap) == 24 && is_memory_bitmap(bitmap)) {
+  if (CopiedByLines(bitmap)) {
     Copy24BitRows(bitmap, image, scale);
   } else {
     CopyOtherDepth(bitmap, image, scale);
   }
+}
+
+bool WriteBitmapRegion(BITMAP* bitmap, const QRegion& region, QImage* target, QPoint offset) {
+  const QImage::Format format = target->format();
+  if (bitmap == nullptr || !CopiedByLines(bitmap) ||
+      (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+       format != QImage::Format_ARGB32_Premultiplied)) {
+    return false;
+  }
+  if (region.isEmpty()) {
+    return true;
+  }
+  const QRect bounds = region.boundingRect();
+  if (!QRect(0, 0, bitmap->w, bitmap->h).contains(bounds) ||
+      !target->rect().contains(bounds.translated(offset))) {
+    return false;
+  }
+  const ChannelBytes order = LibraryChannelOrder();
+  for (const QRect& rect : region) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const auto* source = static_cast<const uint8_t*>(bitmap->line[y]) + 3 * rect.left();
+      // Not scanLine(): on an image shared with another it would write into a copy of its own.
+      auto* line =
+          reinterpret_cast<QRgb*>(const_cast<uchar*>(target->constScanLine(y + offset.y())));
+      CopyLine(source, line + rect.left() + offset.x(), rect.width(), 1, order);
+    }
+  }
+  return true;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
 
 struct BITMAP;
 
@@ -11,3 +13,10 @@ struct BITMAP;
 // as 1. The image's buffer is reused when the size already matches, since this runs on every
 // presentation; when no image of that size can be had it is left null.
 void CopyBitmapToImage(BITMAP* bitmap, QImage* image, int scale = 1);
+
+// Writes the bitmap's pixels inside `region` (the bitmap's coordinates) into *target moved by
+// `offset`, as CopyBitmapToImage makes them at a scale of 1, straight into the memory the
+// image already has: an image a painter is painting into stays the one it paints. False,
+// writing nothing, unless the bitmap is a 24-bit memory bitmap, the target a 32-bit RGB image
+// (RGB32, ARGB32 or ARGB32_Premultiplied), and the whole region lies inside both.
+bool WriteBitmapRegion(BITMAP* bitmap, const QRegion& region, QImage* target, QPoint offset);

@@ -2,8 +2,14 @@
 // they are enlarged without smoothing, so the page stays sharp.
 #include "platform/qt/qt_screen_view.h"
 
+#include <allegro.h>
+
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
+
+#include "platform/qt/qt_screen_image.h"
 
 ScreenView::ScreenView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -19,10 +25,47 @@ QRect PageRect(const QImage& picture) {
   return QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize());
 }
 
+QRect BitmapRect(const BITMAP* bitmap) {
+  return QRect(0, 0, bitmap->w, bitmap->h);
+}
+
+// The image a painter's raster engine writes into, when it paints one one to one, moved by
+// whole pixels only; else null.
+QImage* UnscaledTarget(QPainter* painter, QPoint* offset) {
+  QPaintEngine* engine = painter->paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster) {
+    return nullptr;
+  }
+  QPaintDevice* device = engine->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image ||
+      device->devicePixelRatioF() != 1.0) {
+    return nullptr;
+  }
+  const QTransform transform = painter->deviceTransform();
+  *offset = QPoint(qRound(transform.dx()), qRound(transform.dy()));
+  if (transform.type() > QTransform::TxTranslate || QPointF(*offset) != transform.map(QPointF())) {
+    return nullptr;
+  }
+  return static_cast<QImage*>(device);
+}
+
 }  // namespace
 
-void ScreenView::Refresh() {
-  update(PageRect(picture_));
+// Painted now rather than at the event loop's next turn, so a key's new page reaches the
+// window before the program takes its next message; the copy for later paints is made after
+// it, so as not to hold it up.
+void ScreenView::Present(BITMAP* bitmap) {
+  if (bitmap == nullptr) {
+    return;
+  }
+  const QRect shown = PageRect(picture_) | BitmapRect(bitmap);
+  presenting_ = bitmap;
+  pictureTaken_ = false;
+  repaint(shown);
+  presenting_ = nullptr;
+  if (!pictureTaken_) {
+    CopyBitmapToImage(bitmap, &picture_, WholeScale());
+  }
 }
 
 int ScreenView::WholeScale() const {
@@ -35,15 +78,38 @@ int ScreenView::WholeScale() const {
   return 1;
 }
 
+// The presented pixels written straight where the painter would put the picture's: the same
+// pixels, without the picture's copy first. False, writing nothing, when the painter paints
+// anything but an image one to one.
+bool ScreenView::PaintStraight(QPainter* painter, const QRegion& region) {
+  QPoint offset;
+  QImage* target = WholeScale() == 1 ? UnscaledTarget(painter, &offset) : nullptr;
+  return target != nullptr && WriteBitmapRegion(presenting_, region, target, offset);
+}
+
+void ScreenView::TakePicture() {
+  CopyBitmapToImage(presenting_, &picture_, WholeScale());
+  pictureTaken_ = true;
+}
+
 void ScreenView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QRect page = PageRect(picture_);
+  const QRect page = presenting_ != nullptr ? BitmapRect(presenting_) : PageRect(picture_);
   const QRegion around = QRegion(event->rect()).subtracted(page);
   for (const QRect& rect : around) {
     painter.fillRect(rect, Qt::black);
   }
-  if (!picture_.isNull() && event->rect().intersects(page)) {
+  if (!event->rect().intersects(page)) {
+    return;
+  }
+  if (presenting_ != nullptr && PaintStraight(&painter, event->region() & page)) {
+    return;
+  }
+  if (presenting_ != nullptr) {
+    TakePicture();
+  }
+  if (!picture_.isNull()) {
     painter.drawImage(QPoint(0, 0), picture_);
   }
 }

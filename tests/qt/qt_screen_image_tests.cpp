@@ -111,6 +111,35 @@ TEST_P(ScreenImageLayoutTest, CopiesEveryPixelOfEveryLine) {
   }
 }
 
+// Written straight into a window's image: the same pixels as the copy, only inside the region,
+// moved by the offset, in every 32-bit format a backing store comes in.
+TEST_P(ScreenImageLayoutTest, WritesARegionStraightIntoAnImage) {
+  bitmap_ = create_bitmap(37, 5);
+  ASSERT_NE(bitmap_, nullptr);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      putpixel(bitmap_, x, y, makecol(x * 7, y * 50, 255 - x));
+    }
+  }
+  const QRegion region = QRegion(0, 0, 37, 2) | QRegion(3, 2, 20, 3);
+  const QPoint offset(5, 7);
+  for (const QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+    QImage target(50, 20, format);
+    target.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(WriteBitmapRegion(bitmap_, region, &target, offset)) << format;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 50; ++x) {
+        const QPoint source = QPoint(x, y) - offset;
+        const QRgb expected = region.contains(source)
+                                  ? qRgb(source.x() * 7, source.y() * 50, 255 - source.x())
+                                  : qRgb(1, 2, 3);
+        ASSERT_EQ(target.pixel(x, y), expected) << x << "," << y << " in format " << format;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ScreenImageLayoutTest,
                          ::testing::Values(Layout{"RedHigh", 16, 8, 0}, Layout{"RedLow", 0, 8, 16},
                                            Layout{"GreenHigh", 0, 16, 8}),
@@ -139,6 +168,43 @@ TEST_F(ScreenImageTest, CopiesOtherDepthsThroughTheLibrary) {
   ASSERT_EQ(image.size(), QSize(8, 4));
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(image.pixel(7, 3), qRgb(0, 0, 255));
+}
+
+// Whatever it cannot write exactly it leaves alone, so the caller paints the usual way.
+TEST_F(ScreenImageTest, WritesNothingStraightItCannotWriteWhole) {
+  bitmap_ = create_bitmap(16, 8);
+  ASSERT_NE(bitmap_, nullptr);
+  clear_to_color(bitmap_, makecol(200, 100, 50));
+  BITMAP* deep = create_bitmap_ex(16, 16, 8);
+  ASSERT_NE(deep, nullptr);
+  clear_to_color(deep, makecol_depth(16, 200, 100, 50));
+  struct Case {
+    const char* Name;
+    BITMAP* Bitmap;
+    QRegion Region;
+    QImage::Format Format;
+    QPoint Offset;
+  };
+  const Case cases[] = {
+      {"16-bit bitmap", deep, QRegion(0, 0, 16, 8), QImage::Format_RGB32, QPoint()},
+      {"24-bit target", bitmap_, QRegion(0, 0, 16, 8), QImage::Format_RGB888, QPoint()},
+      {"region past the bitmap", bitmap_, QRegion(0, 0, 17, 8), QImage::Format_RGB32, QPoint()},
+      {"moved past the target", bitmap_, QRegion(0, 0, 16, 8), QImage::Format_RGB32, QPoint(5, 0)},
+      {"moved before the target", bitmap_, QRegion(0, 0, 16, 8), QImage::Format_RGB32,
+       QPoint(0, -1)},
+      {"no bitmap", nullptr, QRegion(0, 0, 16, 8), QImage::Format_RGB32, QPoint()},
+  };
+  for (const Case& c : cases) {
+    QImage target(20, 8, c.Format);
+    target.fill(qRgb(1, 2, 3));
+    EXPECT_FALSE(WriteBitmapRegion(c.Bitmap, c.Region, &target, c.Offset)) << c.Name;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        ASSERT_EQ(target.pixel(x, y), qRgb(1, 2, 3)) << c.Name << " at " << x << "," << y;
+      }
+    }
+  }
+  destroy_bitmap(deep);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBackingStore>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -306,6 +307,18 @@ class QtPresentTest : public QtWindowTest {
   }
 
   QImage Shown() const { return view_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  // The view's place in the window's backing store: what the desktop is given when the window
+  // is next flushed, with no event handled in between.
+  QImage Stored() const {
+    const auto* image = dynamic_cast<const QImage*>(widget_->backingStore()->paintDevice());
+    if (image == nullptr) {
+      ADD_FAILURE() << "the backing store is not an image";
+      return QImage();
+    }
+    const QRect place(view_->mapTo(widget_, QPoint(0, 0)), QSize(640, 480));
+    return image->copy(place).convertToFormat(QImage::Format_RGB32);
+  }
 };
 
 TEST_F(QtPresentTest, ShowsTheScreenOneToOneAtTheTopLeftWithBlackAround) {
@@ -328,6 +341,33 @@ TEST_F(QtPresentTest, ShowsTheScreenOneToOneAtTheTopLeftWithBlackAround) {
   EXPECT_EQ(shown.pixel(320, 240), qRgb(10, 20, 30));
   EXPECT_EQ(shown.pixel(640, 100), qRgb(0, 0, 0));
   EXPECT_EQ(shown.pixel(100, 480), qRgb(0, 0, 0));
+}
+
+// A key's new page is in the window before the program's loop takes its next message.
+TEST_F(QtPresentTest, PaintsTheWindowAtOnce) {
+  QCoreApplication::processEvents();
+  clear_to_color(screen, makecol(10, 20, 30));
+  putpixel(screen, 639, 479, makecol(0, 0, 255));
+  ASSERT_EQ(Stored().pixel(320, 240), qRgb(0, 0, 0));
+  PlatformPresentScreen();
+  const QImage stored = Stored();
+  EXPECT_EQ(stored.pixel(320, 240), qRgb(10, 20, 30));
+  EXPECT_EQ(stored.pixel(639, 479), qRgb(0, 0, 255));
+}
+
+// A paint after the presentation (an expose, a resize) shows the presented page, not what the
+// program has drawn into the screen bitmap since.
+TEST_F(QtPresentTest, LaterPaintsShowThePresentedPage) {
+  QCoreApplication::processEvents();
+  clear_to_color(screen, makecol(10, 20, 30));
+  PlatformPresentScreen();
+  clear_to_color(screen, makecol(200, 0, 0));
+  widget_->resize(800, 700);
+  QCoreApplication::processEvents();
+  view_->update();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown().pixel(320, 240), qRgb(10, 20, 30));
+  EXPECT_EQ(Stored().pixel(320, 240), qRgb(10, 20, 30));
 }
 
 // A desktop scaling windows by 2: every screen pixel becomes a sharp 2x2 block.
