@@ -90,10 +90,12 @@ inline std::string WindowTitle(Display* display, Window window) {
   return std::string();
 }
 
+// The title is matched at its start: a program given a file may have put the file's offset
+// after its name by the time the window's mapping is seen.
 inline bool IsShownWindowTitled(Display* display, Window window, const char* title) {
   XWindowAttributes attributes{};
   return X.GetWindowAttributes(display, window, &attributes) != 0 &&
-         attributes.map_state == IsViewable && WindowTitle(display, window) == title;
+         attributes.map_state == IsViewable && WindowTitle(display, window).rfind(title, 0) == 0;
 }
 
 // Starts the program in its own folder with the xcb platform and at most one argument, its
@@ -117,8 +119,8 @@ inline pid_t StartOnDisplay(const std::string& program, const char* argument = n
   _exit(127);
 }
 
-// Waits for a top-level window of that title to be shown; None when none was by the
-// deadline. The root window's SubstructureNotifyMask must be selected before the program
+// Waits for a top-level window whose title starts with `title` to be shown; None when none was by
+// the deadline. The root window's SubstructureNotifyMask must be selected before the program
 // starts. Every new top-level window is watched itself too, so its mapping is seen also
 // under a window manager that reparents it.
 inline Window WaitForWindow(Display* display, const char* title, XClock::time_point deadline) {
