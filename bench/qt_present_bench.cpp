@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <cerrno>
 #include <chrono>
@@ -79,7 +80,9 @@ void PaintInto(const QImage& picture, QImage* target) {
 
 // One presentation as the window makes it at a desktop scale of 1 or 2: the screen copied
 // into the picture, and the picture painted into a window-sized target as the backing store
-// would be. Beside it in each iteration, the floors.
+// would be. Beside it in each iteration, the floors. At a scale of 1 the window paints a
+// presented page straight from the screen into its backing store and copies the picture only
+// after it: that straight write is timed too, against the same floor.
 void Present(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   QImage picture;
@@ -93,9 +96,19 @@ void Present(benchmark::State& state) {
     state.SkipWithError("the picture does not hold the screen's pixels");
     return;
   }
-  double copy = 0, paint = 0, floorCopy = 0, floorPaint = 0;
+  const QRegion page(0, 0, kViewWidth, kViewHeight);
+  if (scale == 1 && !WriteBitmapRegion(ScreenBitmap, page, &target, QPoint())) {
+    state.SkipWithError("the screen cannot be written straight into the target");
+    return;
+  }
+  double copy = 0, paint = 0, floorCopy = 0, floorPaint = 0, straight = 0;
   for (auto _ : state) {
     Clock::time_point mark = Clock::now();
+    if (scale == 1) {
+      WriteBitmapRegion(ScreenBitmap, page, &target, QPoint());
+      benchmark::DoNotOptimize(target.constBits());
+      straight += SecondsSince(&mark);
+    }
     CopyBitmapToImage(ScreenBitmap, &picture, scale);
     benchmark::DoNotOptimize(picture.constBits());
     const double copied = SecondsSince(&mark);
@@ -124,6 +137,10 @@ void Present(benchmark::State& state) {
   state.counters["present_us"] = 1e6 * (copy + paint) / n;
   state.counters["floor_present_us"] = 1e6 * (floorCopy + floorPaint) / n;
   state.counters["present_per_floor"] = (copy + paint) / (floorCopy + floorPaint);
+  if (scale == 1) {
+    state.counters["straight_us"] = 1e6 * straight / n;
+    state.counters["straight_per_floor"] = straight / (floorCopy + floorPaint);
+  }
 }
 
 BENCHMARK(Present)->ArgName("scale")->Arg(1)->Arg(2)->UseManualTime()->Unit(
