@@ -21,6 +21,8 @@ constexpr uint32_t kMostParts = 16;
 constexpr uint64_t kPartAlignment = uint64_t{1} << 16;
 // A thread only waits in pread; the library's default would reserve 8 MiB for each.
 constexpr size_t kThreadStack = size_t{256} << 10;
+// Within what one pread may give on any system.
+constexpr uint64_t kLargestRead = uint64_t{1} << 30;
 
 struct InputPart {
   int Descriptor;
@@ -32,24 +34,11 @@ struct InputPart {
   pthread_t Thread;
 };
 
-size_t ReadAt(int descriptor, uint8_t* bytes, size_t count, uint64_t offset) {
-  size_t total = 0;
-  while (total < count) {
-    const ssize_t got =
-        pread(descriptor, bytes + total, count - total, static_cast<off_t>(offset + total));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      break;
-    }
-    total += static_cast<size_t>(got);
-  }
-  return total;
-}
-
+// A read error ends the part like the file's end: what came before it counts.
 void ReadPart(InputPart* part) {
-  part->Got = ReadAt(part->Descriptor, part->Bytes, part->Count, part->Offset);
+  uint64_t got = 0;
+  ReadInputAt(part->Descriptor, part->Bytes, part->Count, part->Offset, &got);
+  part->Got = static_cast<size_t>(got);
 }
 
 void* ReadPartThread(void* part) {
@@ -116,6 +105,25 @@ std::FILE* OpenInputFile(const char* path, uint64_t* length) {
     close(descriptor);
   }
   return file;
+}
+
+bool ReadInputAt(int descriptor, uint8_t* bytes, uint64_t count, uint64_t offset, uint64_t* got) {
+  *got = 0;
+  while (*got < count) {
+    const ssize_t read = pread(descriptor, bytes + *got, std::min(count - *got, kLargestRead),
+                               static_cast<off_t>(offset + *got));
+    if (read < 0 && errno == EINTR) {
+      continue;
+    }
+    if (read < 0) {
+      return false;
+    }
+    if (read == 0) {
+      break;
+    }
+    *got += static_cast<uint64_t>(read);
+  }
+  return true;
 }
 
 size_t ReadInputBytes(std::FILE* file, uint8_t* bytes, size_t count) {

@@ -15,6 +15,11 @@ std::FILE* OpenInputFile(const char* path, uint64_t* length);
 // is short only at the file's end or on a read error.
 size_t ReadInputBytes(std::FILE* file, uint8_t* bytes, size_t count);
 
+// Reads `count` bytes at `offset` of the descriptor's file with pread, until they are in or
+// the file gives no more; *got says how many came. False on a read error, *got then counting
+// the bytes read before it.
+bool ReadInputAt(int descriptor, uint8_t* bytes, uint64_t count, uint64_t offset, uint64_t* got);
+
 // Reads the file's first count bytes, from its start whatever has been read from it before,
 // into bytes, as `parts` parts of about equal size read at the same time, each but the first
 // by a thread of its own; every thread has ended when it returns. A part whose thread cannot

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "files/input_file.h"
@@ -12,27 +11,6 @@
 namespace {
 
 constexpr uint64_t kReadAhead = uint64_t{1} << 20;
-constexpr uint64_t kLargestRead = uint64_t{1} << 30;
-
-// Reads until the bytes are in or the file gives no more. False on a read error.
-bool ReadAt(int descriptor, uint8_t* bytes, uint64_t count, uint64_t position, uint64_t* got) {
-  *got = 0;
-  while (*got < count) {
-    const ssize_t read = pread(descriptor, bytes + *got, std::min(count - *got, kLargestRead),
-                               static_cast<off_t>(position + *got));
-    if (read < 0 && errno == EINTR) {
-      continue;
-    }
-    if (read < 0) {
-      return false;
-    }
-    if (read == 0) {
-      break;
-    }
-    *got += static_cast<uint64_t>(read);
-  }
-  return true;
-}
 
 // Fills the buffer from `position` with at least `wanted` bytes where the file has them,
 // keeping the part of the old window that the new one starts in.
@@ -49,8 +27,8 @@ bool Refill(InputWindows* windows, uint64_t position, uint64_t wanted) {
     windows->Buffer.resize(size);
   }
   uint64_t got = 0;
-  const bool read = ReadAt(fileno(windows->File), windows->Buffer.data() + kept, size - kept,
-                           position + kept, &got);
+  const bool read = ReadInputAt(fileno(windows->File), windows->Buffer.data() + kept, size - kept,
+                                position + kept, &got);
   windows->BufferStart = position;
   windows->BufferCount = read ? kept + got : 0;
   return read;
