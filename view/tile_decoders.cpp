@@ -560,6 +560,23 @@ void FillWholeTilesAs(BITMAP* bitmap, uint64_t whole) {
   }
 }
 
+// Runs `run` with the library's component layout as a constant, so that each layout gets
+// code of its own.
+template <typename Run>
+void InComponentLayout(Run run) {
+  switch (ComponentLayout) {
+    case Layout::BlueFirst:
+      run.template operator()<Layout::BlueFirst>();
+      break;
+    case Layout::RedFirst:
+      run.template operator()<Layout::RedFirst>();
+      break;
+    case Layout::Tables:
+      run.template operator()<Layout::Tables>();
+      break;
+  }
+}
+
 void FillWholeTiles(BITMAP* bitmap, uint64_t whole) {
   switch (ViewState.BppMode) {
     case 1:
@@ -575,22 +592,10 @@ void FillWholeTiles(BITMAP* bitmap, uint64_t whole) {
       FillWholeTilesAs<8, Layout::Tables>(bitmap, whole);
       break;
     case 16:
-      if (ComponentLayout == Layout::RedFirst) {
-        FillWholeTilesAs<16, Layout::RedFirst>(bitmap, whole);
-      } else if (ComponentLayout == Layout::BlueFirst) {
-        FillWholeTilesAs<16, Layout::BlueFirst>(bitmap, whole);
-      } else {
-        FillWholeTilesAs<16, Layout::Tables>(bitmap, whole);
-      }
+      InComponentLayout([&]<Layout kLayout>() { FillWholeTilesAs<16, kLayout>(bitmap, whole); });
       break;
     case 24:
-      if (ComponentLayout == Layout::RedFirst) {
-        FillWholeTilesAs<24, Layout::RedFirst>(bitmap, whole);
-      } else if (ComponentLayout == Layout::BlueFirst) {
-        FillWholeTilesAs<24, Layout::BlueFirst>(bitmap, whole);
-      } else {
-        FillWholeTilesAs<24, Layout::Tables>(bitmap, whole);
-      }
+      InComponentLayout([&]<Layout kLayout>() { FillWholeTilesAs<24, kLayout>(bitmap, whole); });
       break;
     default:
       break;
@@ -619,17 +624,7 @@ void DrawTile16Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
 }
 
 void DrawTile24Bpp(uint64_t start, BITMAP* bitmap, uint16_t x, uint16_t y) {
-  switch (ComponentLayout) {
-    case Layout::BlueFirst:
-      DrawTileAs<24, Layout::BlueFirst>(start, bitmap, x, y);
-      break;
-    case Layout::RedFirst:
-      DrawTileAs<24, Layout::RedFirst>(start, bitmap, x, y);
-      break;
-    case Layout::Tables:
-      DrawTileAs<24, Layout::Tables>(start, bitmap, x, y);
-      break;
-  }
+  InComponentLayout([&]<Layout kLayout>() { DrawTileAs<24, kLayout>(start, bitmap, x, y); });
 }
 
 void PreparePalette(const PixelFormat& format) {
