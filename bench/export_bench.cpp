@@ -8,21 +8,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/export_bitmap_command.h"
 #include "app/startup.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_data.h"
 #include "bench/bench_folder.h"
-#include "app/export_bitmap_command.h"
 #include "data/data_buffer.h"
 #include "platform/scripted/scripted_platform.h"
 #include "view/page_renderer.h"
@@ -31,15 +31,6 @@
 namespace {
 
 BenchFolder* Folder = nullptr;
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point* mark) {
-  const Clock::time_point now = Clock::now();
-  const std::chrono::duration<double> spent = now - *mark;
-  *mark = now;
-  return spent.count();
-}
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -10,11 +10,11 @@
 #include <QRegion>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/bench_clock.h"
 #include "platform/qt/qt_screen_image.h"
 #include "view/view_state.h"
 
@@ -37,15 +37,6 @@ bool SetUpScreen() {
     }
   }
   return true;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point* mark) {
-  const Clock::time_point now = Clock::now();
-  const std::chrono::duration<double> spent = now - *mark;
-  *mark = now;
-  return spent.count();
 }
 
 // The floor of a copy: Qt's own conversion of the bitmap's memory, wrapped as an image of

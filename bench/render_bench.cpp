@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/bench_clock.h"
 #include "bench/bench_data.h"
 #include "bench/direct_write_floor.h"
 #include "data/data_buffer.h"
@@ -60,15 +60,6 @@ bool SameBitmapBytes(BITMAP* a, BITMAP* b) {
     }
   }
   return true;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point* mark) {
-  const Clock::time_point now = Clock::now();
-  const std::chrono::duration<double> spent = now - *mark;
-  *mark = now;
-  return spent.count();
 }
 
 struct Times {
