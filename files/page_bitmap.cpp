@@ -83,22 +83,6 @@ void PutLineBits(LineBuilder* line, uint32_t value, unsigned bits) {
   }
 }
 
-// A pixel the view leaves undrawn is written as value 0.
-void PutLinePixel(LineBuilder* line, const PixelFormat& format, uint32_t value) {
-  if (format.DataBits == 16) {
-    const uint16_t word = BitmapWord555(value);
-    line->Bytes[line->Used++] = static_cast<uint8_t>(word & 0xFF);
-    line->Bytes[line->Used++] = static_cast<uint8_t>(word >> 8);
-  } else if (format.DataBits == 32) {
-    // Blue, green, red.
-    line->Bytes[line->Used++] = static_cast<uint8_t>(value);
-    line->Bytes[line->Used++] = static_cast<uint8_t>(value >> 8);
-    line->Bytes[line->Used++] = static_cast<uint8_t>(value >> 16);
-  } else {
-    PutLineBits(line, value, format.BitmapBits);
-  }
-}
-
 // At 16 and 24 bits each pixel is whole bytes of its own: the drawn ones are converted in one
 // pass, and the rest stay the zeros the line started with.
 void PutDirectPixels(LineBuilder* line, const PixelFormat& format, const TileLine& tile,
@@ -144,8 +128,9 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
     PutDirectPixels(line, format, tile, width);
     return;
   }
+  // Below 16 bits pixels are packed from the left of each byte; an undrawn one is value 0.
   for (uint64_t x = 0; x < width; ++x) {
-    PutLinePixel(line, format, x < tile.Drawn ? PixelValue(format, tile.Row, x) : 0);
+    PutLineBits(line, x < tile.Drawn ? PixelValue(format, tile.Row, x) : 0, format.BitmapBits);
   }
 }
 
