@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <allegro.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
 #include "view/view_state.h"
+#include "view/work_bitmap.h"
 
 class FileCommandsFixture : public ::testing::Test {
  protected:
@@ -27,19 +31,22 @@ class FileCommandsFixture : public ::testing::Test {
     ASSERT_TRUE(StartUp(PlatformProgramInstance(), SW_SHOWNORMAL));
   }
 
-  void TearDown() override { ReleaseDataBuffer(); }
+  // What start-up made, released as the window's destruction releases it (unless a test
+  // already closed the window), so that tests run one after another in a process leak none.
+  void TearDown() override {
+    ReleaseDataBuffer();
+    std::free(ScratchPad);
+    ScratchPad = nullptr;
+    if (WorkBitmap != nullptr) {
+      destroy_bitmap(WorkBitmap);
+      WorkBitmap = nullptr;
+    }
+  }
 
   std::string File(const std::string& name) const { return folder_.File(name); }
 
   // Every name in the test's folder, sorted: what a command left there.
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return NamesIn(folder_.Path()); }
 
   // Texts of the message boxes shown so far, each checked to be an error box of the window.
   static std::vector<std::string> Messages() {
