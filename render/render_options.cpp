@@ -136,33 +136,17 @@ bool ReadFormat(const char* value, ParseState* state) {
   return true;
 }
 
-bool ReadPalette(const char* value, ParseState* state) {
-  state->Options->Palette = value;
+// An option whose value is a name, kept as it is given.
+template <const char* RenderOptions::*kField>
+bool ReadName(const char* value, ParseState* state) {
+  state->Options->*kField = value;
   return true;
 }
 
-bool ReadSettings(const char* value, ParseState* state) {
-  state->Options->Settings = value;
-  return true;
-}
-
-bool ReadOutput(const char* value, ParseState* state) {
-  state->Options->Output = value;
-  return true;
-}
-
-bool ReadQuiet(const char*, ParseState* state) {
-  state->Options->Quiet = true;
-  return true;
-}
-
-bool ReadHelp(const char*, ParseState* state) {
-  state->Options->Help = true;
-  return true;
-}
-
-bool ReadVersion(const char*, ParseState* state) {
-  state->Options->Version = true;
+// An option without a value, which turns one flag on.
+template <bool RenderOptions::*kFlag>
+bool ReadFlag(const char*, ParseState* state) {
+  state->Options->*kFlag = true;
   return true;
 }
 
@@ -198,21 +182,23 @@ constexpr OptionRule kOptionRules[] = {
      "tile columns, at most as many as fit in 640 pixels\n(default: as many as fit)"},
     {"--offset", nullptr, "N", ReadOffset, "a byte position, decimal or 0x-hex", nullptr,
      "the first byte shown, decimal or 0x-hex (default 0)"},
-    {"--palette", nullptr, "FILE", ReadPalette, nullptr, nullptr,
+    {"--palette", nullptr, "FILE", ReadName<&RenderOptions::Palette>, nullptr, nullptr,
      "a 768-byte palette file (.act); default: the start-up palette"},
-    {"--settings", nullptr, "FILE", ReadSettings, nullptr, nullptr,
+    {"--settings", nullptr, "FILE", ReadName<&RenderOptions::Settings>, nullptr, nullptr,
      "bpp, tile size and columns from the window's settings file;\noptions given as well win"},
     {"--pages", nullptr, "N", ReadPages, "a count of at least 1", kRangeHeading,
      "N pages, one below another"},
     {"--to", nullptr, "OFFSET|end", ReadTo, "a byte position, decimal or 0x-hex, or 'end'", nullptr,
      "the rows of tiles up to OFFSET (not shown) or the file's end"},
-    {"--output", "-o", "OUT", ReadOutput, nullptr, kImageHeading,
+    {"--output", "-o", "OUT", ReadName<&RenderOptions::Output>, nullptr, kImageHeading,
      "the file to write; - for standard output"},
     {"--format", nullptr, "bmp|png", ReadFormat, "bmp or png", nullptr,
      "the image format; needed with -o -"},
-    {"--quiet", "-q", nullptr, ReadQuiet, nullptr, nullptr, "no progress bar on a terminal"},
-    {"--help", "-h", nullptr, ReadHelp, nullptr, nullptr, "show this help and exit"},
-    {"--version", nullptr, nullptr, ReadVersion, nullptr, nullptr,
+    {"--quiet", "-q", nullptr, ReadFlag<&RenderOptions::Quiet>, nullptr, nullptr,
+     "no progress bar on a terminal"},
+    {"--help", "-h", nullptr, ReadFlag<&RenderOptions::Help>, nullptr, nullptr,
+     "show this help and exit"},
+    {"--version", nullptr, nullptr, ReadFlag<&RenderOptions::Version>, nullptr, nullptr,
      "show the name and version and exit"},
     {"--", nullptr, nullptr, EndOptions, nullptr, nullptr,
      "end of the options: a FILE whose name starts with '-' follows"},

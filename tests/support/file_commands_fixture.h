@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <allegro.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +18,6 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
 #include "view/view_state.h"
-#include "view/work_bitmap.h"
 
 class FileCommandsFixture : public ::testing::Test {
  protected:
@@ -35,12 +31,7 @@ class FileCommandsFixture : public ::testing::Test {
   // already closed the window), so that tests run one after another in a process leak none.
   void TearDown() override {
     ReleaseDataBuffer();
-    std::free(ScratchPad);
-    ScratchPad = nullptr;
-    if (WorkBitmap != nullptr) {
-      destroy_bitmap(WorkBitmap);
-      WorkBitmap = nullptr;
-    }
+    ReleaseDrawingBuffers();
   }
 
   std::string File(const std::string& name) const { return folder_.File(name); }
