@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-// The converter Debian's library is built with; only the char interface is used here.
-#define SI_CONVERT_ICU
+// The build names the converter (ICU, as Debian's library is built; the system's own calls on
+// Windows); only the char interface is used here.
 #include <SimpleIni.h>
 
 #include "files/input_file.h"
