@@ -19,6 +19,7 @@ prefix="$("$root/scripts/windows-libs.sh" | tail -n 1)"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DTESSARINE_WINDOWS_LIBS="$prefix" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS="$tests" \
+  -DTESSARINE_PACKAGE_DIR="$out" \
   >"$out/configure.log" || {
   cat "$out/configure.log" >&2
   exit 1
