@@ -16,7 +16,8 @@ import subprocess
 import sys
 
 HEADING = "## Source layout, from the bottom up"
-INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<(Q[A-Za-z]*)(?:/[^>]*)?>)')
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<(Q[A-Za-z]*)(?:/[^>]*)?>|'
+                     r'<((?i:windows|commdlg|shellapi|shlobj|winuser|wingdi|winbase)\.h)>)')
 TICKED = re.compile(r"`([^`]+)`")
 
 
@@ -83,6 +84,12 @@ def main():
                 continue
             if match.group(2):
                 used = "Qt"
+            elif match.group(3):
+                used = "Windows"
+                if "win32" not in path.parts and not path.stem.endswith("_win32"):
+                    problems.append(f"{path}:{number}: the Win32 headers belong in a win32/ "
+                                    f"folder or a *_win32 file: {line.strip()}")
+                    continue
             else:
                 used = layer_of(pathlib.Path(match.group(1)), layers)
             if used is None or used == layer or used in allowed:
