@@ -5,9 +5,10 @@ Makes a Wine prefix of its own, starts Xvfb and a copy of tessarine.exe in a tem
 (so its settings file lands beside it), drives it with real X input from xdotool (keys, menu
 mnemonics, wheel turns, the system's own open and save dialogs) and checks the titles, the
 view's pixels against window_reference.exe (the same work done in-process, run under Wine
-too), the exports and the settings written at exit. A second run at a desktop scale of 200 %
-checks that the view is 1280 x 960 device pixels, each pixel a sharp 2 x 2 block, and that the
-wheel counts over the view's last device pixel.
+too), the program's two dialogs, the exports and the settings written at exit. A second run at
+a desktop scale of 200 % checks that the view is 1280 x 960 device pixels, each pixel a sharp
+2 x 2 block, and that the wheel counts over the view's last device pixel; a third, at 150 %,
+that the view stays 640 x 480.
 
 The desktop, the waits and the pictures are window_test.py's; every wait has its own limit,
 and the whole run one more.
@@ -180,7 +181,14 @@ class Run(base.Run):
 def find_main_window(run, scale):
     program = run.program
     program.scale = scale
-    program.window = run.desktop.wait_window_named("Tessarine")
+    # A file named on the command line may retitle the window before it is found.
+    def probe():
+        for window in run.desktop.visible_windows():
+            name = run.desktop.window_name(window)
+            if name == "Tessarine" or name.startswith("Tessarine - "):
+                return window
+        return None
+    program.window = wait_for("the main window", probe)
     _, _, width, height = run.desktop.geometry(program.window)
     if width != VIEW_WIDTH * scale or height <= VIEW_HEIGHT * scale:
         raise Failure("window of %dx%d at scale %d: no room for a %dx%d view under a menu bar"
@@ -214,6 +222,24 @@ def step_open(run):
     run.offset = 0
     run.expect_title("Open")
     run.expect_view_of_state("Open")
+
+
+def step_dialogs(run):
+    """Help > About and File > Settings open the program's own dialogs over the view; their
+    default buttons close them, and the view they covered is painted again."""
+    for keys, title, close in ((["alt+h", "a"], "About Tessarine", "Return"),
+                               # "Settings" has no mnemonic: up from Open, past Exit.
+                               (["alt+f", "Up", "Up", "Return"], "Settings", "Escape")):
+        run.program.wait_keyboard()
+        for key in keys:
+            run.desktop.keys(key)
+        dialog = run.desktop.wait_window_named(title)
+        _, _, width, height = run.desktop.geometry(dialog)
+        if width < 100 or height < 50:
+            raise Failure('the "%s" dialog is only %dx%d' % (title, width, height))
+        run.desktop.keys(close)
+        run.desktop.wait_window_gone(dialog, 'the "%s" dialog' % title)
+        run.expect_view_of_state("the %s dialog closed" % title)
 
 
 def export_and_compare(run, name):
@@ -349,9 +375,20 @@ def step_scale_200(run):
     exit_by_menu(run)
 
 
-STEPS = [step_start, step_open, base.step_8bit_tiles, step_export_8bit, base.step_24bit_tiles,
+def step_scale_150(run):
+    """At 150 %, the largest whole scale that fits is 1: the view is 640 x 480 again."""
+    run.wine.set_scale(150)
+    run.program.start(windows_path(run.data))
+    find_main_window(run, 1)
+    run.offset = 0
+    run.expect_title("start at 150 %")
+    run.expect_view_of_state("start at 150 %")
+    exit_by_menu(run)
+
+
+STEPS = [step_start, step_open, step_dialogs, base.step_8bit_tiles, step_export_8bit, base.step_24bit_tiles,
          base.step_page_down_past_the_end, step_ctrl_wheel, step_export_24bit, step_failed_open,
-         step_exit, step_scale_200]
+         step_exit, step_scale_200, step_scale_150]
 
 
 def parse_arguments():
