@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/error_message.h"
 #include "app/file_dialogs.h"
 #include "data/data_buffer.h"
 #include "files/data_file.h"
+#include "files/system_paths.h"
 #include "resources/resource_ids.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
@@ -50,28 +49,15 @@ void LoadChosenDataFile(WindowHandle window) {
   }
 }
 
-// The name as a file dialog would give it: absolute (a relative name is taken from the
-// current folder), the file name's position after the last separator. False when it does not fit
-// the record.
+// The name as a file dialog would give it: absolute, the file name's position after the last
+// separator. False when it does not fit the record.
 bool ChooseName(FileDialog* dialog, const char* path) {
-  if (path == nullptr || path[0] == '\0') {
-    return false;
-  }
-  std::error_code error;
-  const auto* bytes = reinterpret_cast<const char8_t*>(path);
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(std::filesystem::path(std::u8string(bytes)), error);
-  if (error) {
-    return false;
-  }
-  const std::u8string chosen = absolute.u8string();
-  const std::string name(chosen.begin(), chosen.end());
+  const std::string name = AbsolutePath(path);
   if (name.empty() || name.size() >= static_cast<size_t>(dialog->MaxFile)) {
     return false;
   }
   std::memcpy(dialog->FileName, name.c_str(), name.size() + 1);
-  // After the last of the system's separators: '/' here, '\\' or '/' on Windows.
-  dialog->FileOffset = static_cast<uint16_t>(name.size() - absolute.filename().u8string().size());
+  dialog->FileOffset = static_cast<uint16_t>(FileNameStart(name));
   return true;
 }
 

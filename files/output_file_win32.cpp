@@ -14,6 +14,8 @@ constexpr DWORD kLargestWrite = DWORD{1} << 30;
 // Leaves room in a name of at most 255 characters for the temporary file's dot and suffix.
 constexpr size_t kLongestTemporaryBase = 200;
 constexpr int kTemporaryNamesTried = 100;
+// The dot in front and the dot and six digits behind.
+constexpr size_t kTemporaryExtra = 8;
 
 void ResetOutputFile(OutputFile* file) {
   file->Descriptor = -1;
@@ -77,7 +79,14 @@ bool MayReplace(const std::wstring& target, DWORD attributes) {
 bool OpenReplacement(OutputFile* file, const std::wstring& target) {
   const size_t slash = target.find_last_of(L"\\/");
   const std::wstring folder = target.substr(0, slash + 1);
-  const std::wstring base = target.substr(slash + 1).substr(0, kLongestTemporaryBase);
+  // The temporary name is the target's with 8 characters more: shortened, if need be, so that
+  // it fits wherever the target does.
+  const size_t room = MAX_PATH - 1 - folder.size();
+  if (room <= kTemporaryExtra) {
+    return false;
+  }
+  const std::wstring base =
+      target.substr(slash + 1).substr(0, std::min(kLongestTemporaryBase, room - kTemporaryExtra));
   ULONGLONG seed = GetTickCount64() ^ (static_cast<ULONGLONG>(GetCurrentProcessId()) << 20);
   for (int attempt = 0; attempt < kTemporaryNamesTried; ++attempt) {
     wchar_t suffix[16];

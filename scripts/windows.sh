@@ -31,9 +31,11 @@ cmake --build "$build"
 version="$(sed -n 's/^project(Tessarine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 zip_file="$out/tessarine-$version-win64.zip"
 setup_file="$out/tessarine-$version-win64-setup.exe"
-if cmake --build "$build" --target help | grep -q tessarine_windows_packages; then
-  cmake --build "$build" --target tessarine_windows_packages
+if ! cmake --build "$build" --target help | grep -q tessarine_windows_packages; then
+  echo "windows.sh: packaging/windows/ is not part of this tree: no zip or installer made" >&2
+  exit 0
 fi
+cmake --build "$build" --target tessarine_windows_packages
 for made in "$zip_file" "$setup_file"; do
   if [ ! -f "$made" ]; then
     echo "windows.sh: not made: $made" >&2

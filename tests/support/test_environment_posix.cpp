@@ -1,0 +1,15 @@
+#include <cstdlib>
+
+#include "tests/support/test_environment.h"
+
+void SetTestVariable(const char* name, const char* value) {
+  if (value == nullptr) {
+    unsetenv(name);
+  } else {
+    setenv(name, value, 1);
+  }
+}
+
+size_t LongestFileNameIn(const std::string&) {
+  return 255;
+}
