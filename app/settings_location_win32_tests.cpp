@@ -64,6 +64,32 @@ TEST_F(ChooseSettingsFileTest, AFolderThatTakesNoFileSendsItToTheUsersFolder) {
   }
 }
 
+// Writable or not, a folder under the system's program folders holds an installed copy; a
+// settings file already beside it is still used.
+TEST_F(ChooseSettingsFileTest, AnInstalledCopyKeepsItInTheUsersFolder) {
+  const std::string old = std::getenv("ProgramFiles") ? std::getenv("ProgramFiles") : "";
+  std::filesystem::create_directory(folder_.File("bin\\Tessarine"));
+  std::filesystem::create_directory(folder_.File("binary"));
+  const std::string user = "C:\\users\\test\\AppData\\Roaming\\Tessarine\\tessarine.ini";
+  std::string root = folder_.File("BIN");
+  const struct {
+    const char* Module;
+    std::string Expected;
+  } cases[] = {
+      {"bin\\Tessarine\\tessarine.exe", user},
+      {"bin\\tessarine.exe", user},
+      {"binary\\tessarine.exe", folder_.File("binary\\tessarine.ini")},  // beside, not inside
+  };
+  SetTestVariable("ProgramFiles", root.c_str());
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseSettingsFile(folder_.File(c.Module)), c.Expected) << c.Module;
+  }
+  WriteFileBytes(folder_.File("bin\\Tessarine\\tessarine.ini"), {});
+  EXPECT_EQ(ChooseSettingsFile(folder_.File("bin\\Tessarine\\tessarine.exe")),
+            folder_.File("bin\\Tessarine\\tessarine.ini"));
+  SetTestVariable("ProgramFiles", old.c_str());
+}
+
 TEST_F(ChooseSettingsFileTest, NoModulePathMeansNoSettingsFile) {
   EXPECT_EQ(ChooseSettingsFile(""), "");
 }
