@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/process_entry.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_dialog_template.h"
 #include "platform/win32/win32_screen_picture.h"
@@ -215,6 +217,57 @@ TEST_F(Win32Backend, DialogBoxRunsTheTemplateUntilItsProcedureEndsIt) {
             42);
   EXPECT_EQ(
       PlatformDialogBox(PlatformProgramInstance(), "NoSuchDlg", window_, CheckAboutDialog, 42), -1);
+}
+
+// --- Answers to the command line ----------------------------------------------------------
+
+// A standard stream that leads somewhere takes the text byte for byte: UTF-8, no CR added.
+TEST(Win32ProgramText, GoesToTheStandardStreamOfItsKind) {
+  const struct {
+    ProgramTextKind Kind;
+    DWORD Stream;
+  } cases[] = {{ProgramTextKind::Information, STD_OUTPUT_HANDLE},
+               {ProgramTextKind::Problem, STD_ERROR_HANDLE}};
+  const std::string text = "Tessarine v1.0\n\xC3\xA9t\xC3\xA9\n";
+  for (const auto& c : cases) {
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    const HANDLE old = GetStdHandle(c.Stream);
+    SetStdHandle(c.Stream, writeEnd);
+    PlatformShowProgramText(text, c.Kind);
+    SetStdHandle(c.Stream, old);
+    CloseHandle(writeEnd);
+    std::string got(64, '\0');
+    DWORD count = 0;
+    ReadFile(readEnd, got.data(), static_cast<DWORD>(got.size()), &count, nullptr);
+    CloseHandle(readEnd);
+    got.resize(count);
+    EXPECT_EQ(got, text) << c.Stream;
+  }
+}
+
+// Started from Explorer or a shortcut there is neither a stream nor a console: a message box.
+TEST(Win32ProgramText, WithoutStreamOrConsoleIsAMessageBox) {
+  FreeConsole();
+  const HANDLE old = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+  std::wstring shown;
+  std::thread reader([&shown] {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+      if (HWND box = FindWindowW(L"#32770", L"Tessarine")) {
+        wchar_t text[64] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 64);  // the box's text control
+        shown = text;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  PlatformShowProgramText("Tessarine v1.0\n", ProgramTextKind::Information);
+  reader.join();
+  SetStdHandle(STD_OUTPUT_HANDLE, old);
+  EXPECT_EQ(shown.substr(0, 14), L"Tessarine v1.0");
 }
 
 // --- Presentation ---------------------------------------------------------------------------
