@@ -68,10 +68,18 @@ void ApplyScale(MainWindowRecord* record) {
 
 }  // namespace
 
+// Only the program's own windows: the system's dialogs and controls keep data of their own
+// where a window of the program's classes keeps its record.
 PlatformWindow* WindowRecord(HWND handle) {
-  return handle == nullptr
-             ? nullptr
-             : reinterpret_cast<PlatformWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+  if (handle == nullptr) {
+    return nullptr;
+  }
+  for (MainWindowRecord& record : Windows) {
+    if (record.Record.Handle == handle) {
+      return &record.Record;
+    }
+  }
+  return nullptr;
 }
 
 HWND LiveHandle(WindowHandle window) {
@@ -104,7 +112,7 @@ LRESULT CALLBACK MainWindowEntry(HWND handle, UINT message, WPARAM wParam, LPARA
     record->Handle = handle;
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
   }
-  PlatformWindow* record = WindowRecord(handle);
+  auto* record = reinterpret_cast<PlatformWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
   if (record == nullptr || record->Procedure == nullptr) {
     return DefWindowProcW(handle, message, wParam, lParam);
   }
