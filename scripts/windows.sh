@@ -19,14 +19,15 @@ prefix="$("$root/scripts/windows-libs.sh" | tail -n 1)"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DTESSARINE_WINDOWS_LIBS="$prefix" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS="$tests" \
+  -DTESSARINE_PACKAGE_DIR="$out" \
   >"$out/configure.log" || {
   cat "$out/configure.log" >&2
   exit 1
 }
 cmake --build "$build"
 
-# The zip and the installer: packaging/windows/ makes them, as the target
-# tessarine_windows_packages, when that folder is part of the tree.
+# The zip and the installer: packaging/windows/ makes them in TESSARINE_PACKAGE_DIR, as the
+# target tessarine_windows_packages, when that folder is part of the tree.
 version="$(sed -n 's/^project(Tessarine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 zip_file="$out/tessarine-$version-win64.zip"
 setup_file="$out/tessarine-$version-win64-setup.exe"
