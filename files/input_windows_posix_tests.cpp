@@ -1,119 +1,21 @@
-// A file read a window at a time: every window holds the file's own bytes, wherever it lies
-// (forward, back, across the read-ahead, past the end, past 4 GiB), and the memory held stays
-// that of the largest window, not of the file.
-#include "files/input_windows.h"
-
-#include <fcntl.h>
+// A FIFO has no length to read a window of, and opening one must not wait for a writer.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
+#include "files/input_windows.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Window(InputWindows* windows, uint64_t position, uint64_t count) {
-  const uint8_t* bytes = nullptr;
-  const uint64_t given = ReadInputWindow(windows, position, count, &bytes);
-  return given == 0 ? Bytes() : Bytes(bytes, bytes + given);
-}
-
-Bytes Slice(const Bytes& bytes, uint64_t position, uint64_t count) {
-  if (position >= bytes.size()) {
-    return Bytes();
-  }
-  const uint64_t end = std::min<uint64_t>(bytes.size(), position + count);
-  return Bytes(bytes.begin() + static_cast<ptrdiff_t>(position),
-               bytes.begin() + static_cast<ptrdiff_t>(end));
-}
-
-struct WindowCase {
-  uint64_t Position;
-  uint64_t Count;
-};
-
-TEST(InputWindowsTest, EveryWindowHoldsTheFilesBytes) {
-  TempFolder folder;
-  // Past the 1 MiB read-ahead, and not a whole number of it.
-  const Bytes file = CountingBytes((3u << 20) + 12345, 7);
-  WriteFileBytes(folder.File("data.bin"), file);
-  InputWindows windows;
-  ASSERT_TRUE(OpenInputWindows(folder.File("data.bin").c_str(), &windows));
-  EXPECT_EQ(windows.Length, file.size());
-
-  const WindowCase cases[] = {
-      {0, 100},
-      {50, 100},
-      {(1u << 20) - 10, 30},
-      {(1u << 20) + 5, 2u << 20},
-      {10, 5},
-      {3u << 20, 20000},
-      {file.size() - 1, 9},
-      {file.size(), 4},
-      {UINT64_MAX - 2, 8},
-      {0, 0},
-      {17, 3u << 20},
-  };
-  for (const WindowCase& c : cases) {
-    EXPECT_EQ(Window(&windows, c.Position, c.Count), Slice(file, c.Position, c.Count))
-        << c.Position << " + " << c.Count;
-  }
-  // The largest window asked for, 3 MiB, and no more.
-  EXPECT_LE(windows.Buffer.size(), 3u << 20);
-  EXPECT_FALSE(windows.Failed);
-  CloseInputWindows(&windows);
-}
-
-TEST(InputWindowsTest, ReadsPast4GiBWithoutHoldingTheFile) {
-  TempFolder folder;
-  const std::string path = folder.File("sparse.bin");
-  const uint64_t far = (uint64_t{5} << 30) + 3;
-  const Bytes tail = CountingBytes(5000, 11);
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_GE(descriptor, 0);
-  ASSERT_EQ(pwrite(descriptor, tail.data(), tail.size(), static_cast<off_t>(far)),
-            static_cast<ssize_t>(tail.size()));
-  ASSERT_EQ(close(descriptor), 0);
-  InputWindows windows;
-  ASSERT_TRUE(OpenInputWindows(path.c_str(), &windows));
-
-  EXPECT_EQ(windows.Length, far + tail.size());
-  EXPECT_EQ(Window(&windows, far + 100, 200), Slice(tail, 100, 200));
-  EXPECT_EQ(Window(&windows, far - 2, 4), (Bytes{0, 0, tail[0], tail[1]}));
-  EXPECT_EQ(Window(&windows, uint64_t{1} << 32, 3), (Bytes{0, 0, 0}));
-  EXPECT_LE(windows.Buffer.size(), 1u << 20);
-  CloseInputWindows(&windows);
-}
-
-TEST(InputWindowsTest, WhatHasNoLengthIsRefused) {
+TEST(InputWindowsTest, AFifoIsRefusedAtOnce) {
   TempFolder folder;
   ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
   InputWindows windows;
-  for (const std::string& path : {folder.Path(), folder.File("missing"), folder.File("fifo")}) {
-    EXPECT_FALSE(OpenInputWindows(path.c_str(), &windows)) << path;
-    EXPECT_EQ(windows.File, nullptr);
-  }
-}
 
-TEST(InputWindowsTest, AFileThatShrankEndsWhereItNowEnds) {
-  TempFolder folder;
-  const Bytes file = CountingBytes(4000);
-  WriteFileBytes(folder.File("data.bin"), file);
-  InputWindows windows;
-  ASSERT_TRUE(OpenInputWindows(folder.File("data.bin").c_str(), &windows));
-  ASSERT_EQ(truncate(folder.File("data.bin").c_str(), 1000), 0);
+  EXPECT_FALSE(OpenInputWindows(folder.File("fifo").c_str(), &windows));
 
-  EXPECT_EQ(Window(&windows, 900, 300), Slice(file, 900, 100));
-  EXPECT_EQ(Window(&windows, 2000, 10), Bytes());
-  EXPECT_FALSE(windows.Failed);
-  CloseInputWindows(&windows);
+  EXPECT_EQ(windows.File, nullptr);
 }
 
 }  // namespace

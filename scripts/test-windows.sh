@@ -11,11 +11,17 @@ export WINEPREFIX="$build/wine-prefix"
 export WINEDEBUG=-all
 # No offer to install Mono or Gecko, which the tests do not need.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# A persistent server outlives the script only until it is told to go.
-stop_server() {
+keeper=
+# The persistent server, and the program that keeps the prefix awake, last as long as the
+# script.
+stop_wine() {
+  if [ -n "$keeper" ]; then
+    kill "$keeper" 2>/dev/null || true
+  fi
   wineserver -k 2>/dev/null || true
+  rm -f "$build/wine-keeper.fifo"
 }
-trap stop_server EXIT
+trap stop_wine EXIT
 
 # The prefix first: the build lists each test executable's cases through Wine.
 mkdir -p "$build"
@@ -25,6 +31,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 wineserver -p
+# Wine starts the prefix's services with the first program and stops them after the last; a
+# test started after a pause would start them again, and they would hold its output pipe open,
+# so that ctest (and the build's listing of the tests) waits for them. One program waiting on
+# an empty FIFO for the whole run keeps them up, their outputs on /dev/null.
+rm -f "$build/wine-keeper.fifo"
+mkfifo "$build/wine-keeper.fifo"
+exec 9<>"$build/wine-keeper.fifo"
+wine cmd /c pause <&9 >/dev/null 2>&1 &
+keeper=$!
 
 "$root/scripts/windows.sh" --tests
 

@@ -26,8 +26,8 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
 }
 cmake --build "$build"
 
-# The zip and the installer: packaging/windows/ makes them, as the target
-# tessarine_windows_packages, when that folder is part of the tree.
+# The zip and the installer: packaging/windows/ makes them in TESSARINE_PACKAGE_DIR, as the
+# target tessarine_windows_packages, when that folder is part of the tree.
 version="$(sed -n 's/^project(Tessarine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 zip_file="$out/tessarine-$version-win64.zip"
 setup_file="$out/tessarine-$version-win64-setup.exe"

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "tests/support/test_environment.h"
@@ -12,4 +14,12 @@ void SetTestVariable(const char* name, const char* value) {
 
 size_t LongestFileNameIn(const std::string&) {
   return 255;
+}
+
+const char* TextLineEnd() {
+  return "\n";
+}
+
+bool OpenPipe(int ends[2]) {
+  return pipe(ends) == 0;
 }

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,4 +22,13 @@ void SetTestVariable(const char* name, const char* value) {
 size_t LongestFileNameIn(const std::string& folder) {
   constexpr size_t kMaxPath = 260;
   return std::min<size_t>(255, kMaxPath - 2 - folder.size());
+}
+
+const char* TextLineEnd() {
+  return "\r\n";
+}
+
+// In binary mode, as a descriptor the program writes an image to must be.
+bool OpenPipe(int ends[2]) {
+  return _pipe(ends, 1 << 16, _O_BINARY) == 0;
 }
