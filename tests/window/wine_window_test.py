@@ -5,7 +5,7 @@ Makes a Wine prefix of its own, starts Xvfb and a copy of tessarine.exe in a tem
 (so its settings file lands beside it), drives it with real X input from xdotool (keys, menu
 mnemonics, wheel turns, the system's own open and save dialogs) and checks the titles, the
 view's pixels against window_reference.exe (the same work done in-process, run under Wine
-too), the program's two dialogs, the exports and the settings written at exit. A second run at
+too), Save As, the program's two dialogs, the exports and the settings written at exit. A second run at
 a desktop scale of 200 % checks that the view is 1280 x 960 device pixels, each pixel a sharp
 2 x 2 block, and that the wheel counts over the view's last device pixel; a third, at 150 %,
 that the view stays 640 x 480.
@@ -224,6 +224,22 @@ def step_open(run):
     run.expect_view_of_state("Open")
 
 
+def step_save_as(run):
+    """File > Save As through the system's save dialog writes the loaded bytes unchanged."""
+    path = os.path.join(run.export_folder, "copy.bin")
+    choose_in_file_dialog(run, "a", "Save As", path)
+    with open(run.data, "rb") as f:
+        expected = f.read()
+
+    def written():
+        try:
+            with open(path, "rb") as f:
+                return f.read() == expected
+        except OSError:
+            return False
+    wait_for("the saved copy to hold the loaded bytes", written, seconds=base.STEP_SECONDS / 3)
+
+
 def step_dialogs(run):
     """Help > About and File > Settings open the program's own dialogs over the view; their
     default buttons close them, and the view they covered is painted again."""
@@ -386,7 +402,7 @@ def step_scale_150(run):
     exit_by_menu(run)
 
 
-STEPS = [step_start, step_open, step_dialogs, base.step_8bit_tiles, step_export_8bit, base.step_24bit_tiles,
+STEPS = [step_start, step_open, step_save_as, step_dialogs, base.step_8bit_tiles, step_export_8bit, base.step_24bit_tiles,
          base.step_page_down_past_the_end, step_ctrl_wheel, step_export_24bit, step_failed_open,
          step_exit, step_scale_200, step_scale_150]
 
