@@ -5,10 +5,10 @@ Makes a Wine prefix of its own, starts Xvfb and a copy of tessarine.exe in a tem
 (so its settings file lands beside it), drives it with real X input from xdotool (keys, menu
 mnemonics, wheel turns, the system's own open and save dialogs) and checks the titles, the
 view's pixels against window_reference.exe (the same work done in-process, run under Wine
-too), Save As, the program's two dialogs, the exports and the settings written at exit. A second run at
-a desktop scale of 200 % checks that the view is 1280 x 960 device pixels, each pixel a sharp
-2 x 2 block, and that the wheel counts over the view's last device pixel; a third, at 150 %,
-that the view stays 640 x 480.
+too), Save As, the program's two dialogs, the exports and the settings written at exit. A
+second run at a desktop scale of 200 % checks that the view is 1280 x 960 device pixels, each
+pixel a sharp 2 x 2 block, and that the wheel counts over the view's last device pixel; a
+third, at 150 %, that the view stays 640 x 480.
 
 The desktop, the waits and the pictures are window_test.py's; every wait has its own limit,
 and the whole run one more.
