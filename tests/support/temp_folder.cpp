@@ -47,3 +47,13 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
   return std::filesystem::exists(path);
 }
+
+void WriteFileBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes) {
+  WriteFileBytes(path, {});
+  std::filesystem::resize_file(path, offset);
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}

@@ -23,3 +23,5 @@ class TempFolder {
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// A file of zeros up to `offset`, sparse where the file system allows, then the bytes.
+void WriteFileBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes);
