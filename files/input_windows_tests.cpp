@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,16 +74,7 @@ TEST(InputWindowsTest, ReadsPast4GiBWithoutHoldingTheFile) {
   const std::string path = folder.File("sparse.bin");
   const uint64_t far = (uint64_t{5} << 30) + 3;
   const Bytes tail = CountingBytes(5000, 11);
-  // Sparse up to the tail: no disk space is taken.
-  WriteFileBytes(path, {});
-  std::filesystem::resize_file(path, far);
-  {
-    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>(far));
-    out.write(reinterpret_cast<const char*>(tail.data()),
-              static_cast<std::streamsize>(tail.size()));
-    ASSERT_TRUE(out.good());
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytesAt(path, far, tail));
   InputWindows windows;
   ASSERT_TRUE(OpenInputWindows(path.c_str(), &windows));
 

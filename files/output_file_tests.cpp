@@ -29,7 +29,8 @@ TEST(OutputDescriptorTest, WritesEveryByteAndLeavesTheDescriptorOpen) {
   ASSERT_EQ(close(pipeEnds[1]), 0);
   std::vector<uint8_t> read(bytes.size() + 10);
   size_t got = 0;
-  for (ssize_t n = 0; (n = ::read(pipeEnds[0], read.data() + got, read.size() - got)) > 0;) {
+  for (ssize_t n = 0; (n = ::read(pipeEnds[0], read.data() + got,
+                                  static_cast<unsigned>(read.size() - got))) > 0;) {
     got += static_cast<size_t>(n);
   }
   close(pipeEnds[0]);

@@ -1,4 +1,4 @@
-#include <io.h>
+#include <windows.h>
 
 #include <cstdint>
 
@@ -6,16 +6,19 @@
 
 namespace {
 
-// Far more than a test ever holds; the C library's own table is smaller still.
-constexpr int kDescriptorsCounted = 8192;
+// Handle values are multiples of four, handed out from the bottom; a test holds a few dozen.
+constexpr uintptr_t kHandlesProbed = 0x10000;
 
 }  // namespace
 
-// The program's files are held through the C library's descriptors, each naming a handle.
+// Every file is held through a handle of the process's, whether or not the C library has a
+// descriptor for it; the system's own count of them is not kept everywhere (Wine gives 0), so
+// each value is asked about in turn.
 int OpenDescriptors() {
   int count = 0;
-  for (int descriptor = 0; descriptor < kDescriptorsCounted; ++descriptor) {
-    if (_get_osfhandle(descriptor) != -1) {
+  for (uintptr_t value = 4; value < kHandlesProbed; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
       ++count;
     }
   }
