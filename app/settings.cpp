@@ -3,8 +3,6 @@
 // format is files/settings_text.h.
 #include "app/settings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "files/output_file.h"
 #include "files/settings_text.h"
 #include "files/settings_view.h"
+#include "files/system_paths.h"
 #include "platform/platform.h"
 
 namespace {
@@ -59,8 +58,7 @@ SettingsRecord CurrentSettings() {
 // that cannot be read: like the profile calls, which open the file for reading and writing,
 // the program then leaves it alone rather than replace what it cannot keep.
 bool ReadExistingText(const std::string& path, std::string* text) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) {
+  if (!PathExists(path.c_str())) {
     text->clear();
     return true;
   }

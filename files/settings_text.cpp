@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-// The converter Debian's library is built with; only the char interface is used here.
-#define SI_CONVERT_ICU
+// The build names the converter (ICU, as Debian's library is built; the system's own calls on
+// Windows); only the char interface is used here.
 #include <SimpleIni.h>
 
 #include "files/input_file.h"
@@ -141,6 +141,26 @@ void WriteKeys(CSimpleIniA* ini, const SettingsRecord& values) {
   WriteNumber(ini, kRowsKey, values.Rows);
 }
 
+// The library ends its lines as the system's text files do (CR LF on Windows). The file is
+// written with line feeds on every system, the same bytes everywhere, so that the lines of a
+// hand-written file it keeps match the lines around them.
+void WithLineFeeds(std::string* text) {
+  const std::string libraryEnd = SI_NEWLINE_A;
+  if (libraryEnd == "\n") {
+    return;
+  }
+  std::string fed;
+  for (size_t at = 0; at < text->size();) {
+    if (text->compare(at, libraryEnd.size(), libraryEnd) == 0) {
+      fed += '\n';
+      at += libraryEnd.size();
+    } else {
+      fed += (*text)[at++];
+    }
+  }
+  *text = fed;
+}
+
 }  // namespace
 
 SettingsRecord ReadSettingsRecord(const char* text, size_t length) {
@@ -190,6 +210,7 @@ std::string MergeSettingsText(const std::string& existing, const SettingsRecord&
   WriteKeys(&ini, values);
   std::string text;
   ini.Save(text, true);
+  WithLineFeeds(&text);
   const std::string closing = existing.substr(kept);
   if (kept > 0) {
     return text + closing;

@@ -14,6 +14,8 @@ packages=(
   libbenchmark-dev
   xvfb xauth xdotool
   dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+  wine wine64 nsis zip
 )
 
 missing=()
