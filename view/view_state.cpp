@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/view_layout.h"
+
 ViewStateRecord ViewState = kInitialViewState;
 
 namespace {
@@ -30,6 +32,9 @@ uint32_t TileBytesOf(uint8_t bpp, uint16_t tileWidth, uint16_t tileHeight) {
 }
 
 uint32_t BytesPerTile() {
+  if (const PixelLayout* layout = ActiveViewLayout()) {
+    return LayoutTileBytes(*layout, ViewState.TileWidth, ViewState.TileHeight);
+  }
   return TileBytesOf(ViewState.BppMode, ViewState.TileWidth, ViewState.TileHeight);
 }
 
