@@ -18,8 +18,6 @@ struct KeyCommand {
   RedrawRule Redraw;
 };
 
-constexpr uint16_t kMinKeyTileWidth = 8;
-constexpr uint16_t kMinKeyTileHeight = 1;
 constexpr uint8_t kMaxColumnCount = UINT8_MAX;
 
 void PageUp() {
@@ -89,22 +87,22 @@ void ToggleColumnFitting() {
 // The tile-size keys test only their own side of the range, so a size loaded from outside
 // it can still be brought back by the opposite key.
 void TileShorter() {
-  if (ViewState.TileHeight > kMinKeyTileHeight) {
+  if (ViewState.TileHeight > kMinTileHeight) {
     --ViewState.TileHeight;
   }
 }
 void TileNarrower() {
-  if (ViewState.TileWidth > kMinKeyTileWidth) {
+  if (ViewState.TileWidth > kMinTileWidth) {
     --ViewState.TileWidth;
   }
 }
 void TileTaller() {
-  if (ViewState.TileHeight < kViewHeight) {
+  if (ViewState.TileHeight < kMaxTileHeight) {
     ++ViewState.TileHeight;
   }
 }
 void TileWider() {
-  if (ViewState.TileWidth < kViewWidth) {
+  if (ViewState.TileWidth < kMaxTileWidth) {
     ++ViewState.TileWidth;
   }
 }

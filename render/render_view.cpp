@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kNarrowestTile = 8;
-
 // The view a first run of the window starts with, then what the settings file holds, as the
 // window loads it (the columns drawn become the columns wanted), then the options.
 void ChooseView(const RenderOptions& options, const SettingsRecord* settings) {
@@ -36,8 +34,7 @@ bool CheckSettingsView(std::string* problem) {
                " is not 1, 2, 4, 8, 16 or 24: give --bpp";
     return false;
   }
-  if (ViewState.TileWidth < kNarrowestTile || ViewState.TileWidth > kViewWidth ||
-      ViewState.TileHeight < 1 || ViewState.TileHeight > kViewHeight) {
+  if (!TileSizeInLimits(ViewState.TileWidth, ViewState.TileHeight)) {
     *problem = "the settings file's tile " + std::to_string(ViewState.TileWidth) + "x" +
                std::to_string(ViewState.TileHeight) +
                " is not 8 to 640 wide and 1 to 480 high: give --tile";

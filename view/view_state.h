@@ -6,6 +6,20 @@
 inline constexpr uint16_t kViewWidth = 640;
 inline constexpr uint16_t kViewHeight = 480;
 
+// The tile sizes the view offers: the keys keep a tile inside them, and tessarine-render
+// accepts no other. A settings file may still hold one outside them.
+inline constexpr uint16_t kMinTileWidth = 8;
+inline constexpr uint16_t kMaxTileWidth = kViewWidth;
+inline constexpr uint16_t kMinTileHeight = 1;
+inline constexpr uint16_t kMaxTileHeight = kViewHeight;
+
+// Whether a width and height lie inside those limits; 64-bit so that a parsed number is
+// tested before it is narrowed.
+inline bool TileSizeInLimits(uint64_t width, uint64_t height) {
+  return width >= kMinTileWidth && width <= kMaxTileWidth && height >= kMinTileHeight &&
+         height <= kMaxTileHeight;
+}
+
 struct ViewStateRecord {
   uint16_t TileWidth;
   uint16_t TileHeight;
