@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "view/tile_decoders.h"
+#include "view/page_fill.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
