@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/data_file_commands.h"
+#include "app/export_bitmap_command.h"
+#include "app/start_options.h"
+#include "app/startup.h"
 #include "palette/palette.h"
+#include "platform/scripted/scripted_platform.h"
+#include "tests/support/file_commands_fixture.h"
+#include "view/view_layout.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/layout_reference.h"
 #include "tests/support/program_run.h"
@@ -192,6 +199,38 @@ TEST_F(RenderLayoutTest, RefusesWhatCannotBeShownWithOneLine) {
     EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
     EXPECT_NE(run.Errors.find(c.Says), std::string::npos) << run.Errors;
     EXPECT_FALSE(FileExists(folder_.File("o.bmp")));
+  }
+}
+
+class ExportLayoutTest : public FileCommandsFixture {
+ protected:
+  void TearDown() override {
+    ViewLayoutActive = false;
+    FileCommandsFixture::TearDown();
+  }
+};
+
+// The window's Export Bitmap of a page in a layout is the file tessarine-render writes for it.
+TEST_F(ExportLayoutTest, TheWindowsExportIsTheRendersBitmapByteForByte) {
+  WriteFileBytes(File("data.bin"), RandomBytes(100000, 5));
+  for (const char* name : {"nes", "snes8", "gba4", "planar:3:2", "rgb565be", "rgb888"}) {
+    CommandLine line{StartRequest::Window, nullptr, std::string(), ViewOptions{}};
+    std::string problem;
+    ASSERT_TRUE(ParsePixelLayout(name, &line.View.Layout, &problem)) << problem;
+    line.View.HasLayout = true;
+    StartOptions start{};
+    ASSERT_EQ(PrepareStartOptions(line, &start, &problem), 0);
+    ApplyViewOptions(start);
+    OpenNamedDataFile(MainWindow, File("data.bin").c_str());
+    scripted::QueueFileChoice(File("window.bmp"));
+    ExportBitmap(MainWindow);
+    ASSERT_TRUE(Messages().empty()) << name;
+
+    const ProgramRun run =
+        RunProgram(TESSARINE_RENDER_PROGRAM,
+                   {"--layout", name, File("data.bin"), "-o", File("render.bmp")}, folder_.Path());
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(ReadFileBytes(File("window.bmp")), ReadFileBytes(File("render.bmp"))) << name;
   }
 }
 
