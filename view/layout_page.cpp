@@ -121,12 +121,13 @@ PlanePlan PlanOf(const PixelLayout& layout, uint64_t width, uint64_t height) {
   return plan;
 }
 
-// A tile with every byte loaded, wholly inside the bitmap, written straight into its lines.
+// One line of a tile whose every byte is loaded, written straight into the bitmap's line at
+// `out`. Each pixel is stored with a 4-byte write whose spare byte the next pixel overwrites;
+// the tile's last pixel gets its three bytes alone, so nothing past the tile changes.
 template <unsigned kBits>
-void FillPlanarTile(BITMAP* bitmap, const PlanePlan& plan, const uint8_t* tile, uint64_t width,
-                    uint64_t height, int64_t x, int64_t y) {
-  for (uint64_t row = 0; row < height; ++row) {
-    uint8_t* out = bitmap->line[y + static_cast<int64_t>(row)] + 3 * x;
+struct PlanarLine {
+  [[gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile, const PlanePlan& plan,
+                                          uint64_t width, uint64_t row) {
     for (uint64_t column = 0; column < plan.RowBytes; ++column) {
       uint64_t eight = 0;
       for (unsigned p = 0; p < kBits; ++p) {
@@ -134,61 +135,111 @@ void FillPlanarTile(BITMAP* bitmap, const PlanePlan& plan, const uint8_t* tile, 
       }
       uint8_t indexes[8];
       std::memcpy(indexes, &eight, 8);
-      const uint64_t pixels = std::min<uint64_t>(8, width - 8 * column);
-      uint32_t words[8];
-      for (uint64_t k = 0; k < pixels; ++k) {
-        words[k] = EntryWords[indexes[k]];
+      uint8_t* pixels = out + 24 * column;
+      if (8 * column + 8 <= width) {
+        for (unsigned k = 0; k < 7; ++k) {
+          std::memcpy(pixels + 3 * k, &EntryWords[indexes[k]], 4);
+        }
+        std::memcpy(pixels + 21, &EntryWords[indexes[7]], 3);
+        continue;
       }
-      StoreWords(out + 24 * column, words, pixels);
+      for (uint64_t k = 0; 8 * column + k < width; ++k) {
+        std::memcpy(pixels + 3 * k, &EntryWords[indexes[k]], 3);
+      }
     }
   }
-}
+};
 
-void FillLinearTile(BITMAP* bitmap, const PixelLayout& layout, const uint8_t* tile, uint64_t width,
-                    uint64_t height, int64_t x, int64_t y) {
-  const uint64_t perByte = 8u / layout.Bits;
-  const uint64_t shown = LayoutRowPixels(layout, width);
-  for (uint64_t row = 0; row < height; ++row) {
-    uint8_t* out = bitmap->line[y + static_cast<int64_t>(row)] + 3 * x;
+template <unsigned kBits>
+struct LinearLine {
+  [[gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile, const PlanePlan&,
+                                          uint64_t width, uint64_t row) {
+    constexpr uint64_t kPerByte = 8u / kBits;
+    const uint64_t whole = width / kPerByte;
+    const uint64_t rest = width % kPerByte;
     // A row starts at the whole byte that holds its first bit, as the six formats' rows do.
-    const uint8_t* bytes = tile + row * width / perByte;
-    uint64_t done = 0;
-    for (uint64_t b = 0; done < shown; ++b) {
-      const uint64_t take = std::min(perByte, shown - done);
-      std::memcpy(out + 3 * done, BytePixels[bytes[b]], 3 * take);
-      done += take;
+    const uint8_t* bytes = tile + row * width / kPerByte;
+    for (uint64_t b = 0; b < whole; ++b) {
+      std::memcpy(out + 3 * kPerByte * b, BytePixels[bytes[b]], 3 * kPerByte);
+    }
+    if (rest > 0) {
+      std::memcpy(out + 3 * kPerByte * whole, BytePixels[bytes[whole]], 3 * rest);
+    }
+  }
+};
+
+template <unsigned kBytes>
+struct DirectLine {
+  [[gnu::always_inline]] static uint32_t WordAt(const uint8_t* pixel) {
+    uint32_t word = 0;
+    for (unsigned b = 0; b < kBytes; ++b) {
+      word |= PixelByteWords[b][pixel[b]];
+    }
+    return word;
+  }
+  [[gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile, const PlanePlan&,
+                                          uint64_t width, uint64_t row) {
+    const uint8_t* pixels = tile + row * width * kBytes;
+    uint64_t k = 0;
+    for (; k + 1 < width; ++k) {
+      const uint32_t word = WordAt(pixels + kBytes * k);
+      std::memcpy(out + 3 * k, &word, 4);
+    }
+    const uint32_t last = WordAt(pixels + kBytes * k);
+    std::memcpy(out + 3 * k, &last, 3);
+  }
+};
+
+// The page's first `whole` tiles, every byte of each loaded, line by line across the page.
+template <typename Line>
+void FillWholeTilesAs(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
+  const uint64_t width = ViewState.TileWidth;
+  const uint64_t height = ViewState.TileHeight;
+  const uint64_t columns = ViewState.Columns;
+  const uint64_t tileBytes = BytesPerTile();
+  for (uint64_t row = 0; row * columns < whole; ++row) {
+    const uint64_t tiles = std::min(columns, whole - row * columns);
+    const uint8_t* first = DataBuffer.Block + TileStart(tileBytes, row, 0);
+    for (uint64_t y = 0; y < height; ++y) {
+      uint8_t* line = bitmap->line[row * height + y];
+      for (uint64_t j = 0; j < tiles; ++j) {
+        Line::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
+      }
     }
   }
 }
 
-void FillDirectTile(BITMAP* bitmap, const PixelLayout& layout, const uint8_t* tile, uint64_t width,
-                    uint64_t height, int64_t x, int64_t y) {
-  const uint64_t bytes = layout.Bytes;
-  uint32_t words[kViewWidth];
-  for (uint64_t row = 0; row < height; ++row) {
-    const uint8_t* pixel = tile + row * width * bytes;
-    for (uint64_t k = 0; k < width; ++k, pixel += bytes) {
-      uint32_t word = PixelByteWords[0][pixel[0]] | PixelByteWords[1][pixel[1]];
-      if (bytes > 2) {
-        word |= PixelByteWords[2][pixel[2]];
-      }
-      if (bytes > 3) {
-        word |= PixelByteWords[3][pixel[3]];
-      }
-      words[k] = word;
-    }
-    StoreWords(bitmap->line[y + static_cast<int64_t>(row)] + 3 * x, words, width);
-  }
-}
-
-void FillWholeTile(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& plan,
-                   const uint8_t* tile, uint64_t width, uint64_t height, int64_t x, int64_t y) {
+void FillWholeTiles(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& plan,
+                    uint64_t whole) {
   switch (layout.Family) {
     case LayoutFamily::Linear:
-      FillLinearTile(bitmap, layout, tile, width, height, x, y);
+      switch (layout.Bits) {
+        case 1:
+          FillWholeTilesAs<LinearLine<1>>(bitmap, plan, whole);
+          break;
+        case 2:
+          FillWholeTilesAs<LinearLine<2>>(bitmap, plan, whole);
+          break;
+        case 4:
+          FillWholeTilesAs<LinearLine<4>>(bitmap, plan, whole);
+          break;
+        default:
+          FillWholeTilesAs<LinearLine<8>>(bitmap, plan, whole);
+          break;
+      }
       return;
     case LayoutFamily::Direct:
-      FillDirectTile(bitmap, layout, tile, width, height, x, y);
+      switch (layout.Bytes) {
+        case 2:
+          FillWholeTilesAs<DirectLine<2>>(bitmap, plan, whole);
+          break;
+        case 3:
+          FillWholeTilesAs<DirectLine<3>>(bitmap, plan, whole);
+          break;
+        default:
+          FillWholeTilesAs<DirectLine<4>>(bitmap, plan, whole);
+          break;
+      }
       return;
     case LayoutFamily::Planar:
       break;
@@ -196,29 +247,68 @@ void FillWholeTile(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& p
   // The plane count as a constant, so that the planes' loop unrolls.
   switch (layout.Bits) {
     case 1:
-      FillPlanarTile<1>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<1>>(bitmap, plan, whole);
       break;
     case 2:
-      FillPlanarTile<2>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<2>>(bitmap, plan, whole);
       break;
     case 3:
-      FillPlanarTile<3>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<3>>(bitmap, plan, whole);
       break;
     case 4:
-      FillPlanarTile<4>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<4>>(bitmap, plan, whole);
       break;
     case 5:
-      FillPlanarTile<5>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<5>>(bitmap, plan, whole);
       break;
     case 6:
-      FillPlanarTile<6>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<6>>(bitmap, plan, whole);
       break;
     case 7:
-      FillPlanarTile<7>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<7>>(bitmap, plan, whole);
       break;
     default:
-      FillPlanarTile<8>(bitmap, plan, tile, width, height, x, y);
+      FillWholeTilesAs<PlanarLine<8>>(bitmap, plan, whole);
       break;
+  }
+}
+
+// The tiles at the start of the page whose every byte is loaded, when they can be written
+// straight: a 24-bit memory bitmap holding the whole grid, not clipped inside it, each row of
+// a tile showing every pixel. 0 otherwise.
+uint64_t WholeTilesOfPage(BITMAP* bitmap, const PixelLayout& layout) {
+  const uint64_t width = ViewState.TileWidth;
+  const uint64_t height = ViewState.TileHeight;
+  const uint64_t tiles = uint64_t{ViewState.Rows} * ViewState.Columns;
+  const int64_t across = static_cast<int64_t>(width * ViewState.Columns);
+  const int64_t down = static_cast<int64_t>(height * ViewState.Rows);
+  const ClipArea clip = ClipAreaOf(bitmap);
+  const uint64_t need = LayoutTileReadBytes(layout, width, height);
+  if (!FillsLinesStraight(bitmap) || tiles == 0 || need == 0 || width > kViewWidth ||
+      LayoutRowPixels(layout, width) != width || clip.Left != 0 || clip.Top != 0 ||
+      clip.Right < across || clip.Bottom < down || bitmap->w < across || bitmap->h < down) {
+    return 0;
+  }
+  const uint64_t first = TileStart(0, 0, 0);
+  const uint64_t loaded = LoadedBytes();
+  if (first + need > loaded) {
+    return 0;
+  }
+  const uint64_t tileBytes = BytesPerTile();
+  return tileBytes == 0 ? tiles : std::min(tiles, (loaded - first - need) / tileBytes + 1);
+}
+
+// Colour 0 in every byte of the bitmap but those the first `whole` tiles are about to cover.
+void ClearAroundWholeTiles(BITMAP* bitmap, uint64_t whole) {
+  const uint64_t columns = ViewState.Columns;
+  const uint64_t lineBytes = 3 * static_cast<uint64_t>(bitmap->w);
+  for (int64_t line = 0; line < bitmap->h; ++line) {
+    const uint64_t row = static_cast<uint64_t>(line) / ViewState.TileHeight;
+    const uint64_t before = row * columns;
+    const uint64_t covered =
+        row < ViewState.Rows && whole > before ? std::min(columns, whole - before) : 0;
+    const uint64_t from = 3 * covered * ViewState.TileWidth;
+    std::memset(bitmap->line[line] + from, 0, lineBytes - from);
   }
 }
 
@@ -270,20 +360,20 @@ void DrawLayoutTile(BITMAP* bitmap, const PixelLayout& layout, uint64_t start, b
 }  // namespace
 
 void ClearAndDrawLayoutPage(BITMAP* bitmap, const PixelLayout& layout) {
-  clear_bitmap(bitmap);
   PrepareLayoutColours(layout);
-  const uint64_t width = ViewState.TileWidth;
-  const uint64_t height = ViewState.TileHeight;
+  const PlanePlan plan = PlanOf(layout, ViewState.TileWidth, ViewState.TileHeight);
+  const uint64_t whole = WholeTilesOfPage(bitmap, layout);
+  if (whole > 0) {
+    ClearAroundWholeTiles(bitmap, whole);
+    FillWholeTiles(bitmap, layout, plan, whole);
+  } else {
+    clear_bitmap(bitmap);
+  }
+  const bool straight = FillsLinesStraight(bitmap);
   const uint64_t columns = ViewState.Columns;
   const uint64_t tiles = uint64_t{ViewState.Rows} * columns;
   const uint64_t tileBytes = BytesPerTile();
-  const uint64_t need = LayoutTileReadBytes(layout, width, height);
-  const uint64_t loaded = LoadedBytes();
-  const bool straight = FillsLinesStraight(bitmap);
-  const ClipArea clip = ClipAreaOf(bitmap);
-  const PlanePlan plan = PlanOf(layout, width, height);
-  const bool rowsWhole = LayoutRowPixels(layout, width) == width && width <= kViewWidth;
-  for (uint64_t t = 0; t < tiles; ++t) {
+  for (uint64_t t = whole; t < tiles; ++t) {
     const uint64_t i = t / columns;
     const uint64_t j = t % columns;
     const uint64_t start = TileStart(tileBytes, i, j);
@@ -291,14 +381,7 @@ void ClearAndDrawLayoutPage(BITMAP* bitmap, const PixelLayout& layout) {
     if (tileBytes > 0 && IsPastDataEnd(start)) {
       return;
     }
-    const int64_t x = static_cast<int64_t>(j * width);
-    const int64_t y = static_cast<int64_t>(i * height);
-    const bool inside = x >= clip.Left && x + static_cast<int64_t>(width) <= clip.Right &&
-                        y >= clip.Top && y + static_cast<int64_t>(height) <= clip.Bottom;
-    if (straight && inside && rowsWhole && need > 0 && start + need <= loaded) {
-      FillWholeTile(bitmap, layout, plan, DataBuffer.Block + start, width, height, x, y);
-    } else {
-      DrawLayoutTile(bitmap, layout, start, straight, x, y);
-    }
+    DrawLayoutTile(bitmap, layout, start, straight, static_cast<int64_t>(j * ViewState.TileWidth),
+                   static_cast<int64_t>(i * ViewState.TileHeight));
   }
 }
