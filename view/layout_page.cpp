@@ -45,12 +45,12 @@ int ColourMade(uint32_t rgb) {
 }
 
 void PrepareLayoutColours(const PixelLayout& layout) {
-  for (int v = 0; v < 256; ++v) {
-    ChannelWords[0][v] = StoredWordOf(makecol(v, 0, 0));
-    ChannelWords[1][v] = StoredWordOf(makecol(0, v, 0));
-    ChannelWords[2][v] = StoredWordOf(makecol(0, 0, v));
-  }
   if (layout.Family == LayoutFamily::Direct) {
+    for (int v = 0; v < 256; ++v) {
+      ChannelWords[0][v] = StoredWordOf(makecol(v, 0, 0));
+      ChannelWords[1][v] = StoredWordOf(makecol(0, v, 0));
+      ChannelWords[2][v] = StoredWordOf(makecol(0, 0, v));
+    }
     for (unsigned k = 0; k < layout.Bytes; ++k) {
       for (unsigned v = 0; v < 256; ++v) {
         uint8_t pixel[4] = {0, 0, 0, 0};
@@ -137,10 +137,16 @@ struct PlanarLine {
       std::memcpy(indexes, &eight, 8);
       uint8_t* pixels = out + 24 * column;
       if (8 * column + 8 <= width) {
-        for (unsigned k = 0; k < 7; ++k) {
-          std::memcpy(pixels + 3 * k, &EntryWords[indexes[k]], 4);
+        // Two pixels a store, each next pair overwriting the last one's spare bytes, the last
+        // pair six bytes alone.
+        for (unsigned k = 0; k < 6; k += 2) {
+          const uint64_t pair =
+              uint64_t{EntryWords[indexes[k]]} | uint64_t{EntryWords[indexes[k + 1]]} << 24;
+          std::memcpy(pixels + 3 * k, &pair, 8);
         }
-        std::memcpy(pixels + 21, &EntryWords[indexes[7]], 3);
+        const uint64_t pair = uint64_t{EntryWords[indexes[6]]} | uint64_t{EntryWords[indexes[7]]}
+                                                                     << 24;
+        std::memcpy(pixels + 18, &pair, 6);
         continue;
       }
       for (uint64_t k = 0; 8 * column + k < width; ++k) {
@@ -191,9 +197,12 @@ struct DirectLine {
 };
 
 // The page's first `whole` tiles, every byte of each loaded, line by line across the page.
-template <typename Line>
-void FillWholeTilesAs(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
-  const uint64_t width = ViewState.TileWidth;
+template <typename Line, uint16_t kWidth>
+void FillWholeTilesOfWidth(BITMAP* bitmap, const PlanePlan& given, uint64_t whole) {
+  // A copy of its own: the stores into the bitmap's bytes could alias the caller's, and the
+  // plan would be read again for every pixel.
+  const PlanePlan plan = given;
+  const uint64_t width = kWidth != 0 ? kWidth : ViewState.TileWidth;
   const uint64_t height = ViewState.TileHeight;
   const uint64_t columns = ViewState.Columns;
   const uint64_t tileBytes = BytesPerTile();
@@ -206,6 +215,37 @@ void FillWholeTilesAs(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
         Line::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
       }
     }
+  }
+}
+
+// Tiles 8 and 16 pixels wide, the sizes most graphics are laid out in, get loops of their own.
+template <typename Line>
+void FillWholeTilesAs(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
+  switch (ViewState.TileWidth) {
+    case 8:
+      FillWholeTilesOfWidth<Line, 8>(bitmap, plan, whole);
+      break;
+    case 16:
+      FillWholeTilesOfWidth<Line, 16>(bitmap, plan, whole);
+      break;
+    default:
+      FillWholeTilesOfWidth<Line, 0>(bitmap, plan, whole);
+      break;
+  }
+}
+
+void FillDirectTiles(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& plan,
+                     uint64_t whole) {
+  switch (layout.Bytes) {
+    case 2:
+      FillWholeTilesAs<DirectLine<2>>(bitmap, plan, whole);
+      break;
+    case 3:
+      FillWholeTilesAs<DirectLine<3>>(bitmap, plan, whole);
+      break;
+    default:
+      FillWholeTilesAs<DirectLine<4>>(bitmap, plan, whole);
+      break;
   }
 }
 
@@ -229,17 +269,7 @@ void FillWholeTiles(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& 
       }
       return;
     case LayoutFamily::Direct:
-      switch (layout.Bytes) {
-        case 2:
-          FillWholeTilesAs<DirectLine<2>>(bitmap, plan, whole);
-          break;
-        case 3:
-          FillWholeTilesAs<DirectLine<3>>(bitmap, plan, whole);
-          break;
-        default:
-          FillWholeTilesAs<DirectLine<4>>(bitmap, plan, whole);
-          break;
-      }
+      FillDirectTiles(bitmap, layout, plan, whole);
       return;
     case LayoutFamily::Planar:
       break;
