@@ -135,6 +135,15 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
     PutDirectPixels(line, format, tile, width);
     return;
   }
+  if (wholeBytes && tile.Drawn == width && format.DataBits == 8 && format.BitmapBits == 4) {
+    // A layout's decoded entries, two to a byte, the left one high.
+    uint8_t* out = line->Bytes + line->Used;
+    for (uint64_t x = 0; x < width; x += 2) {
+      out[x / 2] = static_cast<uint8_t>(tile.Row[x] << 4 | tile.Row[x + 1]);
+    }
+    line->Used += width / 2;
+    return;
+  }
   // Below 16 bits pixels are packed from the left of each byte; an undrawn one is value 0.
   for (uint64_t x = 0; x < width; ++x) {
     PutLineBits(line, x < tile.Drawn ? PixelValue(format, tile.Row, x) : 0, format.BitmapBits);

@@ -210,9 +210,14 @@ uint64_t PlanarRow(const PixelLayout& layout, const uint8_t* tile, uint64_t avai
     return 0;
   }
   const uint64_t drawn = std::min(width, 8 * (available - last));
+  // Plane p's row: its group's start, then the row's place in the group.
   uint64_t starts[8];
-  for (uint64_t p = 0; p < layout.Bits; ++p) {
-    starts[p] = PlaneRowStart(layout, rowBytes, height, p, row);
+  for (uint64_t first = 0; first < layout.Bits; first += layout.GroupPlanes) {
+    const uint64_t planes = std::min<uint64_t>(layout.GroupPlanes, layout.Bits - first);
+    const uint64_t rowStart = first * rowBytes * height + row * planes * rowBytes;
+    for (uint64_t k = 0; k < planes; ++k) {
+      starts[first + k] = rowStart + k * rowBytes;
+    }
   }
   uint64_t x = 0;
   for (uint64_t column = 0; x + 8 <= drawn; ++column, x += 8) {
@@ -236,6 +241,20 @@ uint64_t LinearRowStart(const PixelLayout& layout, uint64_t width, uint64_t row)
   return row * width / (8u / layout.Bits);
 }
 
+// Whole bytes a byte at a time; the pixels of a byte in the order the bit order gives.
+template <unsigned kBits>
+void LinearPixels(const uint8_t* bytes, bool lowFirst, uint64_t count, uint8_t* indexes) {
+  constexpr unsigned kPerByte = 8u / kBits;
+  constexpr unsigned kMask = (1u << kBits) - 1u;
+  for (uint64_t x = 0; x < count; x += kPerByte) {
+    const unsigned byte = bytes[x / kPerByte];
+    for (unsigned k = 0; k < kPerByte && x + k < count; ++k) {
+      const unsigned shift = lowFirst ? kBits * k : 8u - kBits * (k + 1);
+      indexes[x + k] = static_cast<uint8_t>((byte >> shift) & kMask);
+    }
+  }
+}
+
 uint64_t LinearRow(const PixelLayout& layout, const uint8_t* tile, uint64_t available,
                    uint64_t width, uint64_t row, uint8_t* indexes) {
   const uint64_t start = LinearRowStart(layout, width, row);
@@ -245,11 +264,19 @@ uint64_t LinearRow(const PixelLayout& layout, const uint8_t* tile, uint64_t avai
   const uint64_t perByte = 8u / layout.Bits;
   const uint64_t drawn = std::min(LayoutRowPixels(layout, width), (available - start) * perByte);
   const uint8_t* bytes = tile + start;
-  const unsigned mask = (1u << layout.Bits) - 1u;
-  for (uint64_t x = 0; x < drawn; ++x) {
-    const unsigned k = static_cast<unsigned>(x % perByte);
-    const unsigned shift = layout.LowFirst ? layout.Bits * k : 8u - layout.Bits * (k + 1);
-    indexes[x] = static_cast<uint8_t>((bytes[x / perByte] >> shift) & mask);
+  switch (layout.Bits) {
+    case 1:
+      LinearPixels<1>(bytes, layout.LowFirst, drawn, indexes);
+      break;
+    case 2:
+      LinearPixels<2>(bytes, layout.LowFirst, drawn, indexes);
+      break;
+    case 4:
+      LinearPixels<4>(bytes, layout.LowFirst, drawn, indexes);
+      break;
+    default:
+      std::memcpy(indexes, bytes, drawn);
+      break;
   }
   return drawn;
 }
