@@ -13,8 +13,8 @@
 #include "app/settings_location.h"
 #include "files/output_file.h"
 #include "files/settings_text.h"
+#include "files/settings_view.h"
 #include "platform/platform.h"
-#include "view/view_state.h"
 
 namespace {
 
@@ -51,12 +51,7 @@ SettingsRecord CurrentSettings() {
   values.TilePath = ChosenFolder(TileFileDialog);
   values.PalettePath = ChosenFolder(PaletteFileDialog);
   values.BitmapPath = ChosenFolder(BitmapFileDialog);
-  values.BppMode = ViewState.BppMode;
-  values.TileWidth = ViewState.TileWidth;
-  values.TileHeight = ViewState.TileHeight;
-  values.AutoAdjustColumns = ViewState.AutoAdjustColumns;
-  values.Columns = ViewState.Columns;
-  values.Rows = ViewState.Rows;
+  TakeViewSettings(&values);
   return values;
 }
 
@@ -90,13 +85,7 @@ void ReadSettingsText(const char* text, size_t length) {
   ReadFolder(record.TilePath, TileInitialFolder);
   ReadFolder(record.PalettePath, PaletteInitialFolder);
   ReadFolder(record.BitmapPath, BitmapInitialFolder);
-  ViewState.BppMode = record.BppMode;
-  ViewState.TileWidth = record.TileWidth;
-  ViewState.TileHeight = record.TileHeight;
-  ViewState.AutoAdjustColumns = record.AutoAdjustColumns;
-  ViewState.Columns = record.Columns;
-  ViewState.DesiredColumns = ViewState.Columns;
-  ViewState.Rows = record.Rows;
+  PutSettingsInView(record);
 }
 
 void ReadSettings() {

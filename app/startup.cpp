@@ -118,6 +118,15 @@ bool StartUp(InstanceHandle instance, int showState) {
   return true;
 }
 
+void ReleaseDrawingBuffers() {
+  std::free(ScratchPad);
+  ScratchPad = nullptr;
+  if (WorkBitmap != nullptr) {
+    destroy_bitmap(WorkBitmap);
+    WorkBitmap = nullptr;
+  }
+}
+
 int RunMessageLoop() {
   Message message{};
   int exitCode = 0;

@@ -16,6 +16,9 @@ int TessarineMain(InstanceHandle instance, int showState, const char* file = nul
 bool StartUp(InstanceHandle instance, int showState);
 // The message loop; returns the quit message's code.
 int RunMessageLoop();
+// Frees the WorkBitmap and the ScratchPad start-up made, as the window's end does; nothing
+// for those already freed.
+void ReleaseDrawingBuffers();
 
 // State the shell keeps for the run.
 extern WindowHandle MainWindow;

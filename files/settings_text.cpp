@@ -93,10 +93,10 @@ uint32_t ParseNumber(const char* text) {
 }
 
 // A missing key, or one with nothing after '=', gives the default, as with the profile call.
-uint32_t ReadNumber(const CSimpleIniA& ini, const char* key, int32_t fallback) {
+uint32_t ReadNumber(const CSimpleIniA& ini, const char* key, uint32_t fallback) {
   const char* text = ini.GetValue(kVisualsSection, key, nullptr);
   if (text == nullptr || *text == '\0') {
-    return static_cast<uint32_t>(fallback);
+    return fallback;
   }
   return ParseNumber(text);
 }
@@ -152,12 +152,13 @@ SettingsRecord ReadSettingsRecord(const char* text, size_t length) {
   record.TilePath = ini.GetValue(kGeneralSection, kTilePathKey, "");
   record.PalettePath = ini.GetValue(kGeneralSection, kPalettePathKey, "");
   record.BitmapPath = ini.GetValue(kGeneralSection, kBitmapPathKey, "");
-  record.BppMode = UsableBppMode(Low8(ReadNumber(ini, kBppModeKey, 4)));
-  record.TileWidth = UsableTileWidth(Low16(ReadNumber(ini, kTileWidthKey, 640)));
-  record.TileHeight = UsableTileHeight(Low16(ReadNumber(ini, kTileHeightKey, 480)));
-  record.AutoAdjustColumns = Low8(ReadNumber(ini, kAutoAdjustKey, -1));
-  record.Columns = Low8(ReadNumber(ini, kColumnsKey, 1));
-  record.Rows = Low16(ReadNumber(ini, kRowsKey, 1));
+  const ViewStateRecord& initial = kInitialViewState;
+  record.BppMode = UsableBppMode(Low8(ReadNumber(ini, kBppModeKey, initial.BppMode)));
+  record.TileWidth = UsableTileWidth(Low16(ReadNumber(ini, kTileWidthKey, initial.TileWidth)));
+  record.TileHeight = UsableTileHeight(Low16(ReadNumber(ini, kTileHeightKey, initial.TileHeight)));
+  record.AutoAdjustColumns = Low8(ReadNumber(ini, kAutoAdjustKey, initial.AutoAdjustColumns));
+  record.Columns = Low8(ReadNumber(ini, kColumnsKey, initial.Columns));
+  record.Rows = Low16(ReadNumber(ini, kRowsKey, initial.Rows));
   return record;
 }
 

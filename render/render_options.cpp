@@ -70,33 +70,17 @@ bool ReadFormat(const char* value, const OptionTarget& target) {
   return true;
 }
 
-bool ReadSettings(const char* value, const OptionTarget& target) {
-  ParseState* state = StateOf(target);
-  state->Options->Settings = value;
+// An option whose value is a name, kept as it is given.
+template <const char* RenderOptions::*kField>
+bool ReadName(const char* value, const OptionTarget& target) {
+  StateOf(target)->Options->*kField = value;
   return true;
 }
 
-bool ReadOutput(const char* value, const OptionTarget& target) {
-  ParseState* state = StateOf(target);
-  state->Options->Output = value;
-  return true;
-}
-
-bool ReadQuiet(const char*, const OptionTarget& target) {
-  ParseState* state = StateOf(target);
-  state->Options->Quiet = true;
-  return true;
-}
-
-bool ReadHelp(const char*, const OptionTarget& target) {
-  ParseState* state = StateOf(target);
-  state->Options->Help = true;
-  return true;
-}
-
-bool ReadVersion(const char*, const OptionTarget& target) {
-  ParseState* state = StateOf(target);
-  state->Options->Version = true;
+// An option without a value, which turns one flag on.
+template <bool RenderOptions::*kFlag>
+bool ReadFlag(const char*, const OptionTarget& target) {
+  StateOf(target)->Options->*kFlag = true;
   return true;
 }
 
@@ -113,19 +97,21 @@ constexpr const char kImageHeading[] = "The image:\n";
 
 // The render's own options; the view's (options/view_options.h) come before them.
 constexpr OptionRule kRenderOptionRules[] = {
-    {"--settings", nullptr, "FILE", ReadSettings, nullptr, nullptr,
+    {"--settings", nullptr, "FILE", ReadName<&RenderOptions::Settings>, nullptr, nullptr,
      "bpp, tile size and columns from the window's settings file;\noptions given as well win"},
     {"--pages", nullptr, "N", ReadPages, "a count of at least 1", kRangeHeading,
      "N pages, one below another"},
     {"--to", nullptr, "OFFSET|end", ReadTo, "a byte position, decimal or 0x-hex, or 'end'", nullptr,
      "the rows of tiles up to OFFSET (not shown) or the file's end"},
-    {"--output", "-o", "OUT", ReadOutput, nullptr, kImageHeading,
+    {"--output", "-o", "OUT", ReadName<&RenderOptions::Output>, nullptr, kImageHeading,
      "the file to write; - for standard output"},
     {"--format", nullptr, "bmp|png", ReadFormat, "bmp or png", nullptr,
      "the image format; needed with -o -"},
-    {"--quiet", "-q", nullptr, ReadQuiet, nullptr, nullptr, "no progress bar on a terminal"},
-    {"--help", "-h", nullptr, ReadHelp, nullptr, nullptr, "show this help and exit"},
-    {"--version", nullptr, nullptr, ReadVersion, nullptr, nullptr,
+    {"--quiet", "-q", nullptr, ReadFlag<&RenderOptions::Quiet>, nullptr, nullptr,
+     "no progress bar on a terminal"},
+    {"--help", "-h", nullptr, ReadFlag<&RenderOptions::Help>, nullptr, nullptr,
+     "show this help and exit"},
+    {"--version", nullptr, nullptr, ReadFlag<&RenderOptions::Version>, nullptr, nullptr,
      "show the name and version and exit"},
     {"--", nullptr, nullptr, EndOptions, nullptr, nullptr,
      "end of the options: a FILE whose name starts with '-' follows"},

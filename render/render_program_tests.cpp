@@ -43,15 +43,6 @@ class RenderProgramTest : public ::testing::Test {
     return RunProgram(TESSARINE_RENDER_PROGRAM, expanded, folder_.Path());
   }
 
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   TempFolder folder_;
 };
 
@@ -71,7 +62,7 @@ class RenderErrorTest : public RenderProgramTest,
 
 TEST_P(RenderErrorTest, OneLineAStatusAndNothingWritten) {
   const ErrorCase& c = GetParam();
-  const std::vector<std::string> before = FolderNames();
+  const std::vector<std::string> before = NamesIn(folder_.Path());
 
   const ProgramRun run = Run(c.Arguments);
 
@@ -80,7 +71,7 @@ TEST_P(RenderErrorTest, OneLineAStatusAndNothingWritten) {
   EXPECT_EQ(run.Errors.rfind("tessarine-render: ", 0), 0u) << run.Errors;
   EXPECT_NE(run.Errors.find(c.Says), std::string::npos) << run.Errors;
   EXPECT_TRUE(run.Output.empty());
-  EXPECT_EQ(FolderNames(), before);
+  EXPECT_EQ(NamesIn(folder_.Path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +189,7 @@ TEST_F(RenderProgramTest, AFailedWriteKeepsTheOldFile) {
   const std::string out = folder_.File("sheet.bmp");
   WriteFileBytes(out, {1, 2, 3});
   ASSERT_EQ(chmod(out.c_str(), 0640), 0);
-  const std::vector<std::string> before = FolderNames();
+  const std::vector<std::string> before = NamesIn(folder_.Path());
   const std::string data = folder_.File("data.bin");
   const char* argv[] = {"tessarine-render", "--bpp", "24",       "--tile", "8x8",
                         data.c_str(),       "-o",    out.c_str()};
@@ -209,7 +200,7 @@ TEST_F(RenderProgramTest, AFailedWriteKeepsTheOldFile) {
 
   EXPECT_EQ(status, kRenderOutputNotWritten);
   EXPECT_EQ(ReadFileBytes(out), (Bytes{1, 2, 3}));
-  EXPECT_EQ(FolderNames(), before);
+  EXPECT_EQ(NamesIn(folder_.Path()), before);
 
   EXPECT_EQ(RunRenderCommand(8, argv), kRenderWritten);
   EXPECT_EQ(ReadFileBytes(out).size(), 54u + 640 * 480 * 3);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/settings_view.h"
 #include "view/pixel_formats.h"
 #include "view/view_layout.h"
 #include "view/view_state.h"
@@ -13,11 +14,7 @@ namespace {
 void ChooseView(const RenderOptions& options, const SettingsRecord* settings) {
   ViewState = kInitialViewState;
   if (settings != nullptr) {
-    ViewState.BppMode = settings->BppMode;
-    ViewState.TileWidth = settings->TileWidth;
-    ViewState.TileHeight = settings->TileHeight;
-    ViewState.AutoAdjustColumns = settings->AutoAdjustColumns;
-    ViewState.DesiredColumns = settings->Columns;
+    PutSettingsInView(*settings);
   }
   if (options.HasBpp) {
     ViewState.BppMode = options.BppMode;

@@ -153,12 +153,6 @@ const ViewCase kViews[] = {
 class RenderWindowTest : public FileCommandsFixture,
                          public ::testing::WithParamInterface<ViewCase> {
  protected:
-  // The start-up palette as a new process has it: entry 255 is black only in a fresh one.
-  void SetUp() override {
-    std::fill(std::begin(Palette), std::end(Palette), PaletteEntry{0, 0, 0, 0});
-    FileCommandsFixture::SetUp();
-  }
-
   // The file opened as File > Open opens it, and the view drawn as after a key press.
   void ShowView(const ViewCase& c, const Bytes& data) {
     WriteFileBytes(File("data.bin"), data);

@@ -102,6 +102,16 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
   *out << c.Name;
 }
 
+const LayoutCase kLayoutCases[] = {
+    {"Words555BlueLow", 16, 16, 8, 0, Layout::BlueFirst},
+    {"Words555RedLow", 16, 0, 8, 16, Layout::RedFirst},
+    {"Words555GreenLow", 16, 8, 0, 16, Layout::Tables},
+    {"Bgr888BlueLow", 24, 16, 8, 0, Layout::BlueFirst},
+    {"Bgr888RedLow", 24, 0, 8, 16, Layout::RedFirst},
+    {"Bgr888GreenLow", 24, 8, 0, 16, Layout::Tables},
+    {"Bgr888GreenHigh", 24, 0, 16, 8, Layout::Tables},
+};
+
 class PixelLinesTest : public ::testing::TestWithParam<LayoutCase> {
  protected:
   void SetUp() override {
@@ -132,32 +142,28 @@ void PlainLine(uint8_t* out, const uint8_t* bytes, uint64_t count) {
   FillWholeLine<kMode, kLayout>(out, bytes, count);
 }
 
-LineFill PlainLineFor(uint8_t mode, Layout layout) {
+// The line fill `pick` gives for the mode in the layout the colours were prepared in.
+template <typename Pick>
+LineFill LineFor(uint8_t mode, Pick pick) {
   LineFill fill = nullptr;
   InPixelMode(mode, [&]<uint8_t kMode, Layout kLayout>() {
-    if (kLayout == layout) {
-      fill = PlainLine<kMode, kLayout>;
+    if (kLayout == ComponentLayout) {
+      fill = pick.template operator()<kMode, kLayout>();
     }
   });
   return fill;
 }
 
 TEST_P(PixelLinesTest, PlainLinesGiveTheTablesBytes) {
-  const LineFill fill = PlainLineFor(GetParam().Mode, ComponentLayout);
+  const LineFill fill = LineFor(GetParam().Mode, []<uint8_t kMode, Layout kLayout>() {
+    return LineFill{PlainLine<kMode, kLayout>};
+  });
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(FirstFault(GetParam().Mode, fill), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, PixelLinesTest,
-    ::testing::Values(LayoutCase{"Words555BlueLow", 16, 16, 8, 0, Layout::BlueFirst},
-                      LayoutCase{"Words555RedLow", 16, 0, 8, 16, Layout::RedFirst},
-                      LayoutCase{"Words555GreenLow", 16, 8, 0, 16, Layout::Tables},
-                      LayoutCase{"Bgr888BlueLow", 24, 16, 8, 0, Layout::BlueFirst},
-                      LayoutCase{"Bgr888RedLow", 24, 0, 8, 16, Layout::RedFirst},
-                      LayoutCase{"Bgr888GreenLow", 24, 8, 0, 16, Layout::Tables},
-                      LayoutCase{"Bgr888GreenHigh", 24, 0, 16, 8, Layout::Tables}),
-    CaseName<LayoutCase>);
+INSTANTIATE_TEST_SUITE_P(Layouts, PixelLinesTest, ::testing::ValuesIn(kLayoutCases),
+                         CaseName<LayoutCase>);
 
 #if defined(TESSARINE_SSSE3_LINES)
 class Ssse3LinesTest : public PixelLinesTest {};
@@ -167,35 +173,34 @@ void Ssse3Line(uint8_t* out, const uint8_t* bytes, uint64_t count) {
   FillLineSsse3<kMode, kLayout>(out, bytes, count);
 }
 
-LineFill Ssse3LineFor(uint8_t mode, Layout layout) {
-  LineFill fill = nullptr;
-  InPixelMode(mode, [&]<uint8_t kMode, Layout kLayout>() {
-    if constexpr (kMode >= 16 && kLayout != Layout::Tables) {
-      if (kLayout == layout) {
-        fill = Ssse3Line<kMode, kLayout>;
-      }
-    }
-  });
-  return fill;
-}
-
 TEST_P(Ssse3LinesTest, ShuffledLinesGiveTheTablesBytes) {
   if (!__builtin_cpu_supports("ssse3")) {
     GTEST_SKIP() << "this processor has no SSSE3";
   }
-  const LineFill fill = Ssse3LineFor(GetParam().Mode, ComponentLayout);
+  const LineFill fill = LineFor(GetParam().Mode, []<uint8_t kMode, Layout kLayout>() {
+    if constexpr (kMode >= 16 && kLayout != Layout::Tables) {
+      return LineFill{Ssse3Line<kMode, kLayout>};
+    } else {
+      return LineFill{nullptr};
+    }
+  });
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(FirstFault(GetParam().Mode, fill), "");
 }
 
 // The shuffles serve only the two layouts with shortcuts.
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, Ssse3LinesTest,
-    ::testing::Values(LayoutCase{"Words555BlueLow", 16, 16, 8, 0, Layout::BlueFirst},
-                      LayoutCase{"Words555RedLow", 16, 0, 8, 16, Layout::RedFirst},
-                      LayoutCase{"Bgr888BlueLow", 24, 16, 8, 0, Layout::BlueFirst},
-                      LayoutCase{"Bgr888RedLow", 24, 0, 8, 16, Layout::RedFirst}),
-    CaseName<LayoutCase>);
+std::vector<LayoutCase> ShuffledLayouts() {
+  std::vector<LayoutCase> cases;
+  for (const LayoutCase& c : kLayoutCases) {
+    if (c.Prepared != Layout::Tables) {
+      cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Ssse3LinesTest, ::testing::ValuesIn(ShuffledLayouts()),
+                         CaseName<LayoutCase>);
 #endif
 
 }  // namespace

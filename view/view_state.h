@@ -31,7 +31,10 @@ struct ViewStateRecord {
   uint16_t Rows;
 };
 
-inline constexpr ViewStateRecord kInitialViewState = {640, 480, 4, 1, 1, 1, 0, 0};
+// The view of a first run, and what a settings file without a key gives for it: 4 bits per
+// pixel in tiles of 640 x 480, fitting on (255, as a settings file stores "on"), and one
+// column and one row until the first redraw fits the grid.
+inline constexpr ViewStateRecord kInitialViewState = {640, 480, 4, 1, 1, 255, 0, 1};
 
 extern ViewStateRecord ViewState;
 

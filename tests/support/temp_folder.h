@@ -23,3 +23,5 @@ class TempFolder {
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// Every name in the folder, sorted: what a test's actions left there.
+std::vector<std::string> NamesIn(const std::string& folder);
