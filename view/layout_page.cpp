@@ -26,6 +26,8 @@ uint32_t PixelByteWords[4][256];
 uint8_t BytePixels[256][24];
 // Byte b (bit 7 first) spread into eight bytes, one bit in each, in memory order.
 uint64_t Spread[256];
+// Up to 4 bits a pixel, the stored bytes of two pixels side by side, entries a | b << 4.
+uint64_t PairWords[256];
 
 uint32_t StoredWordOf(int colour) {
   uint8_t bytes[4] = {0, 0, 0, 0};
@@ -85,6 +87,9 @@ void PrepareLayoutColours(const PixelLayout& layout) {
       }
       std::memcpy(&Spread[b], bits, 8);
     }
+    for (unsigned pair = 0; pair < 256; ++pair) {
+      PairWords[pair] = uint64_t{EntryWords[pair & 15u]} | uint64_t{EntryWords[pair >> 4]} << 24;
+    }
   }
 }
 
@@ -126,6 +131,15 @@ PlanePlan PlanOf(const PixelLayout& layout, uint64_t width, uint64_t height) {
 // the tile's last pixel gets its three bytes alone, so nothing past the tile changes.
 template <unsigned kBits>
 struct PlanarLine {
+  // Up to 4 bits, one look-up for the pair; beyond, one for each.
+  [[gnu::always_inline]] static uint64_t PairOf(uint8_t left, uint8_t right) {
+    if constexpr (kBits <= 4) {
+      return PairWords[left | right << 4];
+    } else {
+      return uint64_t{EntryWords[left]} | uint64_t{EntryWords[right]} << 24;
+    }
+  }
+
   [[gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile, const PlanePlan& plan,
                                           uint64_t width, uint64_t row) {
     for (uint64_t column = 0; column < plan.RowBytes; ++column) {
@@ -140,12 +154,10 @@ struct PlanarLine {
         // Two pixels a store, each next pair overwriting the last one's spare bytes, the last
         // pair six bytes alone.
         for (unsigned k = 0; k < 6; k += 2) {
-          const uint64_t pair =
-              uint64_t{EntryWords[indexes[k]]} | uint64_t{EntryWords[indexes[k + 1]]} << 24;
+          const uint64_t pair = PairOf(indexes[k], indexes[k + 1]);
           std::memcpy(pixels + 3 * k, &pair, 8);
         }
-        const uint64_t pair = uint64_t{EntryWords[indexes[6]]} | uint64_t{EntryWords[indexes[7]]}
-                                                                     << 24;
+        const uint64_t pair = PairOf(indexes[6], indexes[7]);
         std::memcpy(pixels + 18, &pair, 6);
         continue;
       }
