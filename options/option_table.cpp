@@ -1,6 +1,5 @@
 #include "options/option_table.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -69,7 +68,13 @@ std::string UsageLines(const OptionRule& rule) {
   if (rule.ValueName != nullptr) {
     line += std::string(" ") + rule.ValueName;
   }
-  line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+  // Names too long for the column put the words on a line of their own.
+  if (line.size() + 1 > kHelpColumn) {
+    line += "\n";
+    line.append(kHelpColumn, ' ');
+  } else {
+    line.resize(kHelpColumn, ' ');
+  }
   for (const char* c = rule.Help; *c != '\0'; ++c) {
     line += *c;
     if (*c == '\n') {

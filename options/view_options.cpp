@@ -100,22 +100,22 @@ constexpr const char kViewHeading[] = "The view:\n";
 constexpr OptionRule kViewOptionRules[] = {
     {"--layout", nullptr, "NAME|SPEC", ReadLayout,
      "a layout's name or its spelled-out form (see --help)", kViewHeading,
-     "a pixel layout beyond the six formats (below); its tile is 8x8\nunless --tile says"},
+     "a pixel layout beyond the six formats (below);\nits tile is 8x8 unless --tile says"},
     {"--bpp", nullptr, "N", ReadBpp, "1, 2, 4, 8, 16 or 24", nullptr,
      "bits per pixel: 1, 2, 4, 8, 16 or 24 (default 4)"},
     {"--tile", nullptr, "WxH", ReadTile, "WxH, 8 to 640 pixels wide and 1 to 480 high", nullptr,
-     "tile size: 8 to 640 pixels wide, 1 to 480 high (default 640x480)"},
+     "tile size: 8 to 640 pixels wide, 1 to 480 high\n(default 640x480)"},
     {"--columns", nullptr, "N", ReadColumns, "a count of at least 1", nullptr,
      "tile columns, at most as many as fit in 640 pixels\n(default: as many as fit)"},
     {"--offset", nullptr, "N", ReadOffset, "a byte position, decimal or 0x-hex", nullptr,
      "the first byte shown, decimal or 0x-hex (default 0)"},
     {"--palette", nullptr, "FILE", ReadPalette, nullptr, nullptr,
-     "a palette file: 768 bytes (.act), JASC-PAL, GIMP .gpl or RIFF PAL,\nby its content; "
+     "a palette file: 768 bytes (.act), JASC-PAL, GIMP .gpl\nor RIFF PAL, by its content; "
      "default: the start-up palette"},
     {"--palette-at", nullptr, "OFFSET[,FORMAT[,COUNT]]", ReadPaletteAt,
      "OFFSET[,bgr555le|rgb888|rgb666[,16|256]]", nullptr,
-     "the palette stored in FILE at OFFSET: FORMAT bgr555le (default,\n2 bytes an entry), "
-     "rgb888 or rgb666 (3 bytes), COUNT 16 or 256\n(default); later entries keep the "
+     "the palette stored in FILE at OFFSET: FORMAT bgr555le\n(default, 2 bytes an entry), "
+     "rgb888 or rgb666 (3 bytes),\nCOUNT 16 or 256 (default); later entries keep the\n"
      "start-up palette's"},
 };
 
@@ -132,17 +132,17 @@ std::string LayoutUsageText() {
     text += line + kLayoutPresets[i].Summary + "\n";
   }
   return text +
-         "  linear:BITS[:msb|lsb]        BITS 1, 2, 4 or 8 a pixel packed in bytes, the left\n"
-         "                               pixel in the high bits (msb, default) or the low\n"
-         "  planar:BITS:GROUP            BITS 1 to 8 bit planes, bit 7 the left pixel; GROUP\n"
-         "                               planes stored together, row by row, the groups in\n"
-         "                               turn (nes = planar:2:1, gb = planar:2:2, snes4 =\n"
-         "                               planar:4:2, snes8 = planar:8:2, sms = planar:4:4)\n"
+         "  linear:BITS[:msb|lsb]\n"
+         "      BITS 1, 2, 4 or 8 a pixel packed in bytes, the left pixel in the high\n"
+         "      bits (msb, the default) or the low ones (lsb)\n"
+         "  planar:BITS:GROUP\n"
+         "      BITS 1 to 8 bit planes, bit 7 the left pixel; GROUP planes stored\n"
+         "      together, row by row, the groups in turn (nes = planar:2:1,\n"
+         "      gb = planar:2:2, snes4 = planar:4:2, snes8 = planar:8:2, sms = planar:4:4)\n"
          "  direct:BYTES:le|be:rH-L:gH-L:bH-L\n"
-         "                               BYTES 2 to 4 a pixel as one word, little- or\n"
-         "                               big-endian; each channel's bits H to L (1 to 8),\n"
-         "                               widened to 8 bits by shifting left (bgr555le =\n"
-         "                               direct:2:le:r4-0:g9-5:b14-10)\n";
+         "      BYTES 2 to 4 a pixel as one word, little- or big-endian; each channel\n"
+         "      the word's bits H down to L (1 to 8), widened to 8 bits by shifting\n"
+         "      left (bgr555le = direct:2:le:r4-0:g9-5:b14-10)\n";
 }
 
 bool CheckViewOptions(const ViewOptions& options, std::string* problem) {

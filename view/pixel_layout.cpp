@@ -6,11 +6,10 @@
 
 const LayoutPreset kLayoutPresets[] = {
     {"nes", "planar:2:1", "NES: 2 planes one after the other, 16 bytes an 8x8 tile"},
-    {"gb", "planar:2:2", "Game Boy: 2 planes interleaved row by row, 16 bytes an 8x8 tile"},
-    {"snes4", "planar:4:2",
-     "SNES, PC Engine: plane pairs interleaved by row, pairs in turn, 32 bytes a tile"},
-    {"snes8", "planar:8:2", "SNES 8 bpp: four plane pairs in turn, 64 bytes an 8x8 tile"},
-    {"sms", "planar:4:4", "Master System, Game Gear: 4 planes interleaved row by row"},
+    {"gb", "planar:2:2", "Game Boy: 2 planes interleaved row by row, 16 bytes a tile"},
+    {"snes4", "planar:4:2", "SNES, PC Engine: plane pairs by row, pairs in turn, 32 bytes a tile"},
+    {"snes8", "planar:8:2", "SNES 8 bpp: four plane pairs in turn, 64 bytes a tile"},
+    {"sms", "planar:4:4", "Master System, Game Gear: 4 planes by row, 32 bytes a tile"},
     {"gba4", "linear:4:lsb", "GBA 4 bpp: 2 pixels a byte, the left one in the low nibble"},
     {"bgr555le", "direct:2:le:r4-0:g9-5:b14-10",
      "GBA, SNES, DS colours: little-endian words, red in bits 4-0"},
