@@ -28,6 +28,12 @@ uint8_t BytePixels[256][24];
 uint64_t Spread[256];
 // Up to 4 bits a pixel, the stored bytes of two pixels side by side, entries a | b << 4.
 uint64_t PairWords[256];
+// Two planes: the stored bytes of four pixels from plane 0's nibble n0 and plane 1's n1, at
+// n0 | n1 << 4, the leftmost pixel from each nibble's bit 3; 4 more bytes for wider copies.
+uint8_t QuadPictures[256][16];
+// Up to 4 planes: a plane's byte spread into the PairWords indexes of its four pixel pairs,
+// byte j of the word for pixels 2j and 2j + 1 (bit 0 and bit 4), in memory order.
+uint32_t PairSpread[256];
 
 uint32_t StoredWordOf(int colour) {
   uint8_t bytes[4] = {0, 0, 0, 0};
@@ -86,9 +92,18 @@ void PrepareLayoutColours(const PixelLayout& layout) {
         bits[k] = static_cast<uint8_t>((b >> (7 - k)) & 1u);
       }
       std::memcpy(&Spread[b], bits, 8);
+      uint8_t pairs[4];
+      for (unsigned j = 0; j < 4; ++j) {
+        pairs[j] = static_cast<uint8_t>(((b >> (7 - 2 * j)) & 1u) | ((b >> (6 - 2 * j)) & 1u) << 4);
+      }
+      std::memcpy(&PairSpread[b], pairs, 4);
     }
     for (unsigned pair = 0; pair < 256; ++pair) {
       PairWords[pair] = uint64_t{EntryWords[pair & 15u]} | uint64_t{EntryWords[pair >> 4]} << 24;
+      for (unsigned k = 0; k < 4; ++k) {
+        const unsigned entry = ((pair >> (3 - k)) & 1u) | ((pair >> (7 - k)) & 1u) << 1;
+        std::memcpy(QuadPictures[pair] + 3 * k, &EntryWords[entry], 3);
+      }
     }
   }
 }
@@ -150,6 +165,33 @@ struct PlanarLine {
       uint8_t indexes[8];
       std::memcpy(indexes, &eight, 8);
       uint8_t* pixels = out + 24 * column;
+      if constexpr (kBits == 2) {
+        if (8 * column + 8 <= width) {
+          // Four pixels a copy, from the two planes' nibbles; the left copy's spare bytes are
+          // overwritten by the right one.
+          const unsigned low = tile[plan.Base[0] + row * plan.Step[0] + column];
+          const unsigned high = tile[plan.Base[1] + row * plan.Step[1] + column];
+          std::memcpy(pixels, QuadPictures[(low >> 4) | (high & 0xF0u)], 16);
+          std::memcpy(pixels + 12, QuadPictures[(low & 15u) | (high & 15u) << 4], 12);
+          continue;
+        }
+      }
+      if constexpr (kBits > 2 && kBits <= 4) {
+        if (8 * column + 8 <= width) {
+          // The planes' bits put straight into the four pairs' indexes.
+          uint32_t spread = 0;
+          for (unsigned p = 0; p < kBits; ++p) {
+            spread |= PairSpread[tile[plan.Base[p] + row * plan.Step[p] + column]] << p;
+          }
+          uint8_t pairs[4];
+          std::memcpy(pairs, &spread, 4);
+          for (unsigned j = 0; j < 3; ++j) {
+            std::memcpy(pixels + 6 * j, &PairWords[pairs[j]], 8);
+          }
+          std::memcpy(pixels + 18, &PairWords[pairs[3]], 6);
+          continue;
+        }
+      }
       if (8 * column + 8 <= width) {
         // Two pixels a store, each next pair overwriting the last one's spare bytes, the last
         // pair six bytes alone.
