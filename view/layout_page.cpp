@@ -8,6 +8,7 @@
 
 #include "data/data_buffer.h"
 #include "palette/palette.h"
+#include "view/pixel_groups_ssse3.h"
 #include "view/pixel_stores.h"
 #include "view/view_state.h"
 
@@ -124,6 +125,12 @@ struct PlanePlan {
   uint64_t Base[8];
   uint64_t Step[8];
   uint64_t RowBytes;
+  // Direct layouts whose channels are whole bytes: where each stored byte of four pixels comes
+  // from in their data, for a byte shuffle; and the end of the loaded bytes, which no 16-byte
+  // load may pass.
+  bool Shuffles;
+  uint8_t Shuffle[16];
+  const uint8_t* End;
 };
 
 PlanePlan PlanOf(const PixelLayout& layout, uint64_t width, uint64_t height) {
@@ -288,8 +295,100 @@ void FillWholeTilesAs(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
   }
 }
 
+// Where a direct layout's channels, each of 8 bits on a byte's boundary, go in the stored
+// bytes: false when they are not whole bytes, or makecol does not place each component in a
+// byte of its own.
+bool PlanShuffle(const PixelLayout& layout, PlanePlan* plan) {
+  const ChannelPlace places[3] = {layout.Red, layout.Green, layout.Blue};
+  uint8_t source[3] = {};
+  int stored[3] = {-1, -1, -1};
+  for (int c = 0; c < 3; ++c) {
+    if (places[c].Width != 8 || places[c].Shift % 8 != 0) {
+      return false;
+    }
+    const unsigned byte = places[c].Shift / 8u;
+    source[c] = static_cast<uint8_t>(layout.LittleEndian ? byte : layout.Bytes - 1u - byte);
+    for (int at = 0; at < 3; ++at) {
+      bool all = true;
+      for (uint32_t v = 0; v < 256 && all; ++v) {
+        all = ChannelWords[c][v] == v << (8 * at);
+      }
+      stored[c] = all ? at : stored[c];
+    }
+    if (stored[c] < 0) {
+      return false;
+    }
+  }
+  std::memset(plan->Shuffle, 0x80, sizeof(plan->Shuffle));  // 0x80: a zero byte
+  for (int k = 0; k < 4; ++k) {
+    for (int c = 0; c < 3; ++c) {
+      plan->Shuffle[3 * k + stored[c]] = static_cast<uint8_t>(k * layout.Bytes + source[c]);
+    }
+  }
+  return true;
+}
+
+#if defined(TESSARINE_SSSE3_LINES)
+// Four pixels at a time by one shuffle of their bytes; a group followed by more pixels stored
+// as 16 bytes whose last 4 the next pixels overwrite, the last exactly; the rest by the tables.
+template <unsigned kBytes>
+struct ShuffleLine {
+  [[gnu::target("ssse3"), gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile,
+                                                                const PlanePlan& plan,
+                                                                uint64_t width, uint64_t row) {
+    const uint8_t* pixels = tile + row * width * kBytes;
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Shuffle));
+    uint64_t x = 0;
+    for (; x + 4 <= width && pixels + kBytes * x + 16 <= plan.End; x += 4) {
+      const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + kBytes * x));
+      const __m128i group = _mm_shuffle_epi8(data, mask);
+      if (x + 4 < width) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), group);
+      } else {
+        Store12(out + 3 * x, group);
+      }
+    }
+    for (; x < width; ++x) {
+      const uint32_t word = DirectLine<kBytes>::WordAt(pixels + kBytes * x);
+      std::memcpy(out + 3 * x, &word, x + 1 < width ? 4 : 3);
+    }
+  }
+};
+
+// FillWholeTilesOfWidth's walk, compiled for SSSE3 so that the shuffles inline.
+template <unsigned kBytes>
+[[gnu::target("ssse3")]] void FillShuffledTiles(BITMAP* bitmap, const PlanePlan& given,
+                                                uint64_t whole) {
+  const PlanePlan plan = given;
+  const uint64_t width = ViewState.TileWidth;
+  const uint64_t height = ViewState.TileHeight;
+  const uint64_t columns = ViewState.Columns;
+  const uint64_t tileBytes = BytesPerTile();
+  for (uint64_t row = 0; row * columns < whole; ++row) {
+    const uint64_t tiles = std::min(columns, whole - row * columns);
+    const uint8_t* first = DataBuffer.Block + TileStart(tileBytes, row, 0);
+    for (uint64_t y = 0; y < height; ++y) {
+      uint8_t* line = bitmap->line[row * height + y];
+      for (uint64_t j = 0; j < tiles; ++j) {
+        ShuffleLine<kBytes>::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
+      }
+    }
+  }
+}
+#endif
+
 void FillDirectTiles(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& plan,
                      uint64_t whole) {
+#if defined(TESSARINE_SSSE3_LINES)
+  if (plan.Shuffles && layout.Bytes >= 3 && HasSsse3()) {
+    if (layout.Bytes == 3) {
+      FillShuffledTiles<3>(bitmap, plan, whole);
+    } else {
+      FillShuffledTiles<4>(bitmap, plan, whole);
+    }
+    return;
+  }
+#endif
   switch (layout.Bytes) {
     case 2:
       FillWholeTilesAs<DirectLine<2>>(bitmap, plan, whole);
@@ -445,7 +544,9 @@ void DrawLayoutTile(BITMAP* bitmap, const PixelLayout& layout, uint64_t start, b
 
 void ClearAndDrawLayoutPage(BITMAP* bitmap, const PixelLayout& layout) {
   PrepareLayoutColours(layout);
-  const PlanePlan plan = PlanOf(layout, ViewState.TileWidth, ViewState.TileHeight);
+  PlanePlan plan = PlanOf(layout, ViewState.TileWidth, ViewState.TileHeight);
+  plan.End = DataBuffer.Block + LoadedBytes();
+  plan.Shuffles = layout.Family == LayoutFamily::Direct && PlanShuffle(layout, &plan);
   const uint64_t whole = WholeTilesOfPage(bitmap, layout);
   if (whole > 0) {
     ClearAroundWholeTiles(bitmap, whole);
