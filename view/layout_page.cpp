@@ -131,6 +131,12 @@ struct PlanePlan {
   bool Shuffles;
   uint8_t Shuffle[16];
   const uint8_t* End;
+  // 16-bit direct layouts where makecol places each component in a byte of its own: each
+  // channel's shift down, mask and shift up into its stored byte, for four words at a time.
+  bool Words;
+  uint32_t Down[3];
+  uint32_t Mask[3];
+  uint32_t Up[3];
 };
 
 PlanePlan PlanOf(const PixelLayout& layout, uint64_t width, uint64_t height) {
@@ -295,19 +301,10 @@ void FillWholeTilesAs(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
   }
 }
 
-// Where a direct layout's channels, each of 8 bits on a byte's boundary, go in the stored
-// bytes: false when they are not whole bytes, or makecol does not place each component in a
-// byte of its own.
-bool PlanShuffle(const PixelLayout& layout, PlanePlan* plan) {
-  const ChannelPlace places[3] = {layout.Red, layout.Green, layout.Blue};
-  uint8_t source[3] = {};
-  int stored[3] = {-1, -1, -1};
+// The stored byte each component goes to, when makecol places each in a byte of its own.
+bool StoredBytes(int stored[3]) {
   for (int c = 0; c < 3; ++c) {
-    if (places[c].Width != 8 || places[c].Shift % 8 != 0) {
-      return false;
-    }
-    const unsigned byte = places[c].Shift / 8u;
-    source[c] = static_cast<uint8_t>(layout.LittleEndian ? byte : layout.Bytes - 1u - byte);
+    stored[c] = -1;
     for (int at = 0; at < 3; ++at) {
       bool all = true;
       for (uint32_t v = 0; v < 256 && all; ++v) {
@@ -319,11 +316,53 @@ bool PlanShuffle(const PixelLayout& layout, PlanePlan* plan) {
       return false;
     }
   }
+  return true;
+}
+
+// Where a direct layout's channels, each of 8 bits on a byte's boundary, go in the stored
+// bytes: false when they are not whole bytes, or makecol does not place each component in a
+// byte of its own.
+bool PlanShuffle(const PixelLayout& layout, PlanePlan* plan) {
+  const ChannelPlace places[3] = {layout.Red, layout.Green, layout.Blue};
+  uint8_t source[3] = {};
+  int stored[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    if (places[c].Width != 8 || places[c].Shift % 8 != 0) {
+      return false;
+    }
+    const unsigned byte = places[c].Shift / 8u;
+    source[c] = static_cast<uint8_t>(layout.LittleEndian ? byte : layout.Bytes - 1u - byte);
+  }
+  if (!StoredBytes(stored)) {
+    return false;
+  }
   std::memset(plan->Shuffle, 0x80, sizeof(plan->Shuffle));  // 0x80: a zero byte
   for (int k = 0; k < 4; ++k) {
     for (int c = 0; c < 3; ++c) {
       plan->Shuffle[3 * k + stored[c]] = static_cast<uint8_t>(k * layout.Bytes + source[c]);
     }
+  }
+  return true;
+}
+
+bool PlanWords(const PixelLayout& layout, PlanePlan* plan) {
+  int stored[3] = {};
+  if (layout.Bytes != 2 || !StoredBytes(stored)) {
+    return false;
+  }
+  const ChannelPlace places[3] = {layout.Red, layout.Green, layout.Blue};
+  for (int c = 0; c < 3; ++c) {
+    plan->Down[c] = places[c].Shift;
+    plan->Mask[c] = (1u << places[c].Width) - 1u;
+    plan->Up[c] = 8u * static_cast<uint32_t>(stored[c]) + 8u - places[c].Width;
+  }
+  // The words' bytes into the low half of each lane, in their byte order.
+  const bool little = layout.LittleEndian;
+  for (int k = 0; k < 4; ++k) {
+    plan->Shuffle[4 * k] = static_cast<uint8_t>(2 * k + (little ? 0 : 1));
+    plan->Shuffle[4 * k + 1] = static_cast<uint8_t>(2 * k + (little ? 1 : 0));
+    plan->Shuffle[4 * k + 2] = 0x80;
+    plan->Shuffle[4 * k + 3] = 0x80;
   }
   return true;
 }
@@ -355,8 +394,42 @@ struct ShuffleLine {
   }
 };
 
+// Four 16-bit words at a time: each into a lane, each channel shifted and masked into its
+// byte, the lanes packed to 12 stored bytes.
+struct WordsLine {
+  [[gnu::target("ssse3"), gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile,
+                                                                const PlanePlan& plan,
+                                                                uint64_t width, uint64_t row) {
+    const uint8_t* pixels = tile + row * width * 2;
+    const __m128i spread = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Shuffle));
+    uint64_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+      const __m128i words = _mm_shuffle_epi8(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + 2 * x)), spread);
+      __m128i lanes = _mm_setzero_si128();
+      for (int c = 0; c < 3; ++c) {
+        const __m128i channel =
+            _mm_and_si128(_mm_srl_epi32(words, _mm_cvtsi32_si128(static_cast<int>(plan.Down[c]))),
+                          _mm_set1_epi32(static_cast<int>(plan.Mask[c])));
+        lanes = _mm_or_si128(
+            lanes, _mm_sll_epi32(channel, _mm_cvtsi32_si128(static_cast<int>(plan.Up[c]))));
+      }
+      const __m128i group = PackLanes(lanes);
+      if (x + 4 < width) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), group);
+      } else {
+        Store12(out + 3 * x, group);
+      }
+    }
+    for (; x < width; ++x) {
+      const uint32_t word = DirectLine<2>::WordAt(pixels + 2 * x);
+      std::memcpy(out + 3 * x, &word, x + 1 < width ? 4 : 3);
+    }
+  }
+};
+
 // FillWholeTilesOfWidth's walk, compiled for SSSE3 so that the shuffles inline.
-template <unsigned kBytes>
+template <typename Line>
 [[gnu::target("ssse3")]] void FillShuffledTiles(BITMAP* bitmap, const PlanePlan& given,
                                                 uint64_t whole) {
   const PlanePlan plan = given;
@@ -370,7 +443,7 @@ template <unsigned kBytes>
     for (uint64_t y = 0; y < height; ++y) {
       uint8_t* line = bitmap->line[row * height + y];
       for (uint64_t j = 0; j < tiles; ++j) {
-        ShuffleLine<kBytes>::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
+        Line::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
       }
     }
   }
@@ -382,10 +455,14 @@ void FillDirectTiles(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan&
 #if defined(TESSARINE_SSSE3_LINES)
   if (plan.Shuffles && layout.Bytes >= 3 && HasSsse3()) {
     if (layout.Bytes == 3) {
-      FillShuffledTiles<3>(bitmap, plan, whole);
+      FillShuffledTiles<ShuffleLine<3>>(bitmap, plan, whole);
     } else {
-      FillShuffledTiles<4>(bitmap, plan, whole);
+      FillShuffledTiles<ShuffleLine<4>>(bitmap, plan, whole);
     }
+    return;
+  }
+  if (plan.Words && HasSsse3()) {
+    FillShuffledTiles<WordsLine>(bitmap, plan, whole);
     return;
   }
 #endif
@@ -547,6 +624,7 @@ void ClearAndDrawLayoutPage(BITMAP* bitmap, const PixelLayout& layout) {
   PlanePlan plan = PlanOf(layout, ViewState.TileWidth, ViewState.TileHeight);
   plan.End = DataBuffer.Block + LoadedBytes();
   plan.Shuffles = layout.Family == LayoutFamily::Direct && PlanShuffle(layout, &plan);
+  plan.Words = layout.Family == LayoutFamily::Direct && !plan.Shuffles && PlanWords(layout, &plan);
   const uint64_t whole = WholeTilesOfPage(bitmap, layout);
   if (whole > 0) {
     ClearAroundWholeTiles(bitmap, whole);
