@@ -43,7 +43,17 @@ void DecodeLayoutLine(const TileSheet& sheet, const uint8_t* bytes, uint64_t giv
     std::fill(tiles, tiles + sheet.Columns, TileLine{nullptr, 0});
     return;
   }
-  for (uint64_t j = 0; j < sheet.Columns; ++j) {
+  // The tiles with every byte given go in together.
+  const uint64_t read = LayoutTileReadBytes(layout, width, sheet.TileHeight);
+  uint64_t whole = 0;
+  if (indexed && tileBytes > 0 && read > 0 && given >= read) {
+    whole = std::min<uint64_t>(sheet.Columns, (given - read) / tileBytes + 1);
+    LayoutTilesRowIndexes(layout, bytes, whole, tileBytes, width, sheet.TileHeight, y, decoded);
+    for (uint64_t j = 0; j < whole; ++j) {
+      tiles[j] = TileLine{decoded + width * j, LayoutRowPixels(layout, width)};
+    }
+  }
+  for (uint64_t j = whole; j < sheet.Columns; ++j) {
     const uint64_t first = j * tileBytes;
     uint8_t* out = decoded + (indexed ? 1 : 4) * width * j;
     uint64_t drawn = 0;

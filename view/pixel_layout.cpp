@@ -394,3 +394,68 @@ uint64_t LayoutRowValues(const PixelLayout& layout, const uint8_t* tile, uint64_
   }
   return drawn;
 }
+
+namespace {
+
+template <unsigned kBits>
+void PlanarTilesRow(const uint8_t* first, uint64_t count, uint64_t tileBytes, uint64_t width,
+                    const uint64_t* starts, uint8_t* indexes) {
+  const uint64_t columns = width / 8;
+  for (uint64_t t = 0; t < count; ++t) {
+    const uint8_t* tile = first + t * tileBytes;
+    uint8_t* out = indexes + t * width;
+    for (uint64_t column = 0; column < columns; ++column) {
+      uint64_t eight = 0;
+      for (unsigned p = 0; p < kBits; ++p) {
+        eight |= kSpread.Bytes[tile[starts[p] + column]] << p;
+      }
+      std::memcpy(out + 8 * column, &eight, 8);
+    }
+  }
+}
+
+}  // namespace
+
+void LayoutTilesRowIndexes(const PixelLayout& layout, const uint8_t* first, uint64_t count,
+                           uint64_t tileBytes, uint64_t width, uint64_t height, uint64_t row,
+                           uint8_t* indexes) {
+  if (layout.Family != LayoutFamily::Planar || width % 8 != 0) {
+    const uint64_t read = LayoutTileReadBytes(layout, width, height);
+    for (uint64_t t = 0; t < count; ++t) {
+      LayoutRowIndexes(layout, first + t * tileBytes, read, width, height, row,
+                       indexes + t * width);
+    }
+    return;
+  }
+  const uint64_t rowBytes = width / 8;
+  uint64_t starts[8];
+  for (uint64_t p = 0; p < layout.Bits; ++p) {
+    starts[p] = PlaneRowStart(layout, rowBytes, height, p, row);
+  }
+  switch (layout.Bits) {
+    case 1:
+      PlanarTilesRow<1>(first, count, tileBytes, width, starts, indexes);
+      break;
+    case 2:
+      PlanarTilesRow<2>(first, count, tileBytes, width, starts, indexes);
+      break;
+    case 3:
+      PlanarTilesRow<3>(first, count, tileBytes, width, starts, indexes);
+      break;
+    case 4:
+      PlanarTilesRow<4>(first, count, tileBytes, width, starts, indexes);
+      break;
+    case 5:
+      PlanarTilesRow<5>(first, count, tileBytes, width, starts, indexes);
+      break;
+    case 6:
+      PlanarTilesRow<6>(first, count, tileBytes, width, starts, indexes);
+      break;
+    case 7:
+      PlanarTilesRow<7>(first, count, tileBytes, width, starts, indexes);
+      break;
+    default:
+      PlanarTilesRow<8>(first, count, tileBytes, width, starts, indexes);
+      break;
+  }
+}

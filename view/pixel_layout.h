@@ -82,3 +82,10 @@ uint64_t LayoutRowValues(const PixelLayout& layout, const uint8_t* tile, uint64_
 // The same for an indexed layout, one byte a pixel.
 uint64_t LayoutRowIndexes(const PixelLayout& layout, const uint8_t* tile, uint64_t available,
                           uint64_t width, uint64_t height, uint64_t row, uint8_t* indexes);
+
+// Row `row` of `count` tiles that follow one another `tileBytes` apart from `first`, every byte
+// of each loaded (LayoutTileReadBytes of the last one), side by side into `indexes`, `width` a
+// tile: what LayoutRowIndexes gives for each, faster.
+void LayoutTilesRowIndexes(const PixelLayout& layout, const uint8_t* first, uint64_t count,
+                           uint64_t tileBytes, uint64_t width, uint64_t height, uint64_t row,
+                           uint8_t* indexes);
