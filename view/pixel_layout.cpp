@@ -419,6 +419,29 @@ void PlanarTilesRow(const uint8_t* first, uint64_t count, uint64_t tileBytes, ui
 void LayoutTilesRowIndexes(const PixelLayout& layout, const uint8_t* first, uint64_t count,
                            uint64_t tileBytes, uint64_t width, uint64_t height, uint64_t row,
                            uint8_t* indexes) {
+  if (layout.Family == LayoutFamily::Linear) {
+    const uint64_t start = LinearRowStart(layout, width, row);
+    const uint64_t shown = LayoutRowPixels(layout, width);
+    for (uint64_t t = 0; t < count; ++t) {
+      const uint8_t* bytes = first + t * tileBytes + start;
+      uint8_t* out = indexes + t * width;
+      switch (layout.Bits) {
+        case 1:
+          LinearPixels<1>(bytes, layout.LowFirst, shown, out);
+          break;
+        case 2:
+          LinearPixels<2>(bytes, layout.LowFirst, shown, out);
+          break;
+        case 4:
+          LinearPixels<4>(bytes, layout.LowFirst, shown, out);
+          break;
+        default:
+          std::memcpy(out, bytes, shown);
+          break;
+      }
+    }
+    return;
+  }
   if (layout.Family != LayoutFamily::Planar || width % 8 != 0) {
     const uint64_t read = LayoutTileReadBytes(layout, width, height);
     for (uint64_t t = 0; t < count; ++t) {
