@@ -126,7 +126,7 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
   }
   if (wholeBytes && tile.Drawn == width && format.DataBits == format.BitmapBits &&
       format.DataBits <= 8) {
-    const uint64_t bytes = width * format.DataBits / 8;
+    const uint64_t bytes = RowBytesRead(format, width);
     std::memcpy(line->Bytes + line->Used, tile.Row, bytes);
     line->Used += bytes;
     return;

@@ -85,7 +85,7 @@ void PutIndexedTile(const PngRows& rows, const TileLine& tile, uint64_t* bit) {
   // Indexes stored as the data holds them: the tile's line is its row's bytes.
   if (tile.Drawn == width && depth == format.DataBits && *bit % 8 == 0 &&
       width * format.DataBits % 8 == 0) {
-    std::memcpy(rows.Row + *bit / 8, tile.Row, width * format.DataBits / 8);
+    std::memcpy(rows.Row + *bit / 8, tile.Row, RowBytesRead(format, width));
     *bit += width * format.DataBits;
     return;
   }
