@@ -32,8 +32,8 @@ uint64_t TileRowReadBytes(const TileSheet& sheet, const PixelFormat& format) {
 }
 
 // Line y of every tile of a layout's tile row, decoded: `given` bytes of the row are loaded.
-void DecodeLayoutLine(const TileSheet& sheet, const uint8_t* bytes, uint64_t given, uint64_t y,
-                      TileLine* tiles, uint8_t* decoded) {
+void DecodeLayoutLine(const TileSheet& sheet, const DirectByteTables& tables, const uint8_t* bytes,
+                      uint64_t given, uint64_t y, TileLine* tiles, uint8_t* decoded) {
   const PixelLayout& layout = *sheet.Layout;
   const uint64_t width = sheet.TileWidth;
   const uint64_t tileBytes = SheetTileBytes(sheet);
@@ -46,11 +46,15 @@ void DecodeLayoutLine(const TileSheet& sheet, const uint8_t* bytes, uint64_t giv
   // The tiles with every byte given go in together.
   const uint64_t read = LayoutTileReadBytes(layout, width, sheet.TileHeight);
   uint64_t whole = 0;
-  if (indexed && tileBytes > 0 && read > 0 && given >= read) {
+  if (tileBytes > 0 && read > 0 && given >= read) {
     whole = std::min<uint64_t>(sheet.Columns, (given - read) / tileBytes + 1);
-    LayoutTilesRowIndexes(layout, bytes, whole, tileBytes, width, sheet.TileHeight, y, decoded);
+    if (indexed) {
+      LayoutTilesRowIndexes(layout, bytes, whole, tileBytes, width, sheet.TileHeight, y, decoded);
+    } else {
+      LayoutTilesRowColours(layout, tables, bytes, whole, tileBytes, width, y, decoded);
+    }
     for (uint64_t j = 0; j < whole; ++j) {
-      tiles[j] = TileLine{decoded + width * j, LayoutRowPixels(layout, width)};
+      tiles[j] = TileLine{decoded + (indexed ? 1 : 4) * width * j, LayoutRowPixels(layout, width)};
     }
   }
   for (uint64_t j = whole; j < sheet.Columns; ++j) {
@@ -142,6 +146,11 @@ void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, TileLin
   const uint64_t pixels = RowPixels(format, width);
   const uint64_t tileBytes = SheetTileBytes(sheet);
   const uint64_t readBytes = TileRowReadBytes(sheet, format);
+  // A plain record: the walk holds no memory of its own, so a visitor may leave by longjmp.
+  DirectByteTables tables;
+  if (sheet.Layout != nullptr && !LayoutIsIndexed(*sheet.Layout)) {
+    MakeDirectByteTables(*sheet.Layout, &tables);
+  }
   for (uint64_t i = 0; i < sheet.TileRows; ++i) {
     const uint64_t rowStart = sheet.FirstByte + i * tileBytes * sheet.Columns;
     const uint8_t* bytes = nullptr;
@@ -150,7 +159,7 @@ void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, TileLin
     given = rowStart >= sheet.EndByte ? 0 : std::min(given, sheet.EndByte - rowStart);
     for (uint64_t y = 0; y < sheet.TileHeight; ++y) {
       if (sheet.Layout != nullptr) {
-        DecodeLayoutLine(sheet, bytes, given, y, tiles, decoded);
+        DecodeLayoutLine(sheet, tables, bytes, given, y, tiles, decoded);
         visit(target, tiles);
         continue;
       }

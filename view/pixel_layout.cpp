@@ -482,3 +482,54 @@ void LayoutTilesRowIndexes(const PixelLayout& layout, const uint8_t* first, uint
       break;
   }
 }
+
+void MakeDirectByteTables(const PixelLayout& layout, DirectByteTables* tables) {
+  *tables = DirectByteTables{};
+  for (unsigned k = 0; k < layout.Bytes; ++k) {
+    for (unsigned v = 0; v < 256; ++v) {
+      uint8_t pixel[4] = {0, 0, 0, 0};
+      pixel[k] = static_cast<uint8_t>(v);
+      uint32_t rgb = 0;
+      LayoutRowValues(layout, pixel, layout.Bytes, 1, 1, 0, &rgb);
+      const uint8_t bytes[4] = {0, static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                                static_cast<uint8_t>(rgb >> 16)};
+      std::memcpy(&tables->Words[k][v], bytes, 4);
+    }
+  }
+}
+
+namespace {
+
+template <unsigned kBytes>
+void DirectTilesRow(const DirectByteTables& tables, const uint8_t* first, uint64_t count,
+                    uint64_t tileBytes, uint64_t width, uint64_t row, uint8_t* four) {
+  for (uint64_t t = 0; t < count; ++t) {
+    const uint8_t* pixel = first + t * tileBytes + row * width * kBytes;
+    uint8_t* out = four + 4 * t * width;
+    for (uint64_t x = 0; x < width; ++x, pixel += kBytes) {
+      uint32_t word = 0;
+      for (unsigned b = 0; b < kBytes; ++b) {
+        word |= tables.Words[b][pixel[b]];
+      }
+      std::memcpy(out + 4 * x, &word, 4);
+    }
+  }
+}
+
+}  // namespace
+
+void LayoutTilesRowColours(const PixelLayout& layout, const DirectByteTables& tables,
+                           const uint8_t* first, uint64_t count, uint64_t tileBytes, uint64_t width,
+                           uint64_t row, uint8_t* four) {
+  switch (layout.Bytes) {
+    case 2:
+      DirectTilesRow<2>(tables, first, count, tileBytes, width, row, four);
+      break;
+    case 3:
+      DirectTilesRow<3>(tables, first, count, tileBytes, width, row, four);
+      break;
+    default:
+      DirectTilesRow<4>(tables, first, count, tileBytes, width, row, four);
+      break;
+  }
+}

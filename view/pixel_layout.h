@@ -89,3 +89,17 @@ uint64_t LayoutRowIndexes(const PixelLayout& layout, const uint8_t* tile, uint64
 void LayoutTilesRowIndexes(const PixelLayout& layout, const uint8_t* first, uint64_t count,
                            uint64_t tileBytes, uint64_t width, uint64_t height, uint64_t row,
                            uint8_t* indexes);
+
+// For a direct layout: what each byte of a pixel gives, with the others 0, as the four bytes
+// 0, blue, green, red (the 24-bit format's order) in memory; the bytes of a pixel OR-ed give
+// its colour, channels being bit fields widened by shifts.
+struct DirectByteTables {
+  uint32_t Words[4][256];
+};
+void MakeDirectByteTables(const PixelLayout& layout, DirectByteTables* tables);
+
+// Row `row` of `count` tiles of a direct layout, as LayoutTilesRowIndexes, each pixel as those
+// four bytes into `four`.
+void LayoutTilesRowColours(const PixelLayout& layout, const DirectByteTables& tables,
+                           const uint8_t* first, uint64_t count, uint64_t tileBytes, uint64_t width,
+                           uint64_t row, uint8_t* four);
