@@ -240,17 +240,47 @@ uint64_t LinearRowStart(const PixelLayout& layout, uint64_t width, uint64_t row)
   return row * width / (8u / layout.Bits);
 }
 
+// The palette entries of the pixels one byte holds, in order, for each packing and bit
+// order: [bits 1, 2, 4][low first][byte].
+struct ByteEntryTable {
+  uint64_t Entries[3][2][256];
+};
+
+ByteEntryTable MakeByteEntryTable() {
+  ByteEntryTable table{};
+  for (unsigned packing = 0; packing < 3; ++packing) {
+    const unsigned bits = 1u << packing;
+    const unsigned perByte = 8u / bits;
+    for (unsigned low = 0; low < 2; ++low) {
+      for (unsigned byte = 0; byte < 256; ++byte) {
+        uint8_t entries[8] = {};
+        for (unsigned k = 0; k < perByte; ++k) {
+          const unsigned shift = low != 0 ? bits * k : 8u - bits * (k + 1);
+          entries[k] = static_cast<uint8_t>((byte >> shift) & ((1u << bits) - 1u));
+        }
+        std::memcpy(&table.Entries[packing][low][byte], entries, 8);
+      }
+    }
+  }
+  return table;
+}
+
+const ByteEntryTable kByteEntries = MakeByteEntryTable();
+
 // Whole bytes a byte at a time; the pixels of a byte in the order the bit order gives.
 template <unsigned kBits>
 void LinearPixels(const uint8_t* bytes, bool lowFirst, uint64_t count, uint8_t* indexes) {
   constexpr unsigned kPerByte = 8u / kBits;
-  constexpr unsigned kMask = (1u << kBits) - 1u;
-  for (uint64_t x = 0; x < count; x += kPerByte) {
-    const unsigned byte = bytes[x / kPerByte];
-    for (unsigned k = 0; k < kPerByte && x + k < count; ++k) {
-      const unsigned shift = lowFirst ? kBits * k : 8u - kBits * (k + 1);
-      indexes[x + k] = static_cast<uint8_t>((byte >> shift) & kMask);
-    }
+  constexpr unsigned kPacking = kBits == 1 ? 0 : kBits == 2 ? 1 : 2;
+  const uint64_t* entries = kByteEntries.Entries[kPacking][lowFirst ? 1 : 0];
+  const uint64_t whole = count / kPerByte;
+  for (uint64_t b = 0; b < whole; ++b) {
+    std::memcpy(indexes + kPerByte * b, &entries[bytes[b]], kPerByte);
+  }
+  if (whole * kPerByte < count) {
+    uint8_t last[8];
+    std::memcpy(last, &entries[bytes[whole]], 8);
+    std::memcpy(indexes + kPerByte * whole, last, count - whole * kPerByte);
   }
 }
 
