@@ -1,6 +1,7 @@
 #include "files/page_bitmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -138,7 +139,20 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
   if (wholeBytes && tile.Drawn == width && format.DataBits == 8 && format.BitmapBits == 4) {
     // A layout's decoded entries, two to a byte, the left one high.
     uint8_t* out = line->Bytes + line->Used;
-    for (uint64_t x = 0; x < width; x += 2) {
+    uint64_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight entries at a time: each odd one moved down beside the even one before it, then
+      // the four pairs' bytes gathered.
+      for (; x + 8 <= width; x += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, tile.Row + x, 8);
+        uint64_t pairs = ((eight << 4) | (eight >> 8)) & 0x00FF00FF00FF00FFull;
+        pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFull;
+        const uint32_t four = static_cast<uint32_t>(pairs | pairs >> 16);
+        std::memcpy(out + x / 2, &four, 4);
+      }
+    }
+    for (; x < width; x += 2) {
       out[x / 2] = static_cast<uint8_t>(tile.Row[x] << 4 | tile.Row[x + 1]);
     }
     line->Used += width / 2;
