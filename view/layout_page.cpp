@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -137,6 +138,9 @@ struct PlanePlan {
   uint32_t Down[3];
   uint32_t Mask[3];
   uint32_t Up[3];
+  // Up to 16 palette entries: byte 0, 1 and 2 of each entry's stored bytes, for a byte
+  // shuffle to look eight pixels up at once.
+  uint8_t EntryBytes[3][16];
 };
 
 PlanePlan PlanOf(const PixelLayout& layout, uint64_t width, uint64_t height) {
@@ -428,6 +432,53 @@ struct WordsLine {
   }
 };
 
+// Three or four planes: the eight pixels' entries spread from the planes, then their stored
+// bytes looked up by three shuffles of the entries' bytes and interleaved into 24 bytes.
+template <unsigned kBits>
+struct PlanarShuffleLine {
+  [[gnu::target("ssse3"), gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile,
+                                                                const PlanePlan& plan,
+                                                                uint64_t width, uint64_t row) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.EntryBytes[0]));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.EntryBytes[1]));
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.EntryBytes[2]));
+    // Output byte j of the first 16 and of the last 8: from the pairs (first and second bytes
+    // of pixel j / 3) or from the third bytes.
+    const __m128i pairsLow = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
+    const __m128i thirdsLow =
+        _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m128i pairsHigh =
+        _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i thirdsHigh =
+        _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (uint64_t column = 0; column < plan.RowBytes; ++column) {
+      uint64_t eight = 0;
+      for (unsigned p = 0; p < kBits; ++p) {
+        eight |= Spread[tile[plan.Base[p] + row * plan.Step[p] + column]] << p;
+      }
+      uint8_t* pixels = out + 24 * column;
+      if (8 * column + 8 > width) {
+        uint8_t indexes[8];
+        std::memcpy(indexes, &eight, 8);
+        for (uint64_t k = 0; 8 * column + k < width; ++k) {
+          std::memcpy(pixels + 3 * k, &EntryWords[indexes[k]], 3);
+        }
+        continue;
+      }
+      const __m128i entries = _mm_cvtsi64_si128(static_cast<long long>(eight));
+      const __m128i pairs =
+          _mm_unpacklo_epi8(_mm_shuffle_epi8(first, entries), _mm_shuffle_epi8(second, entries));
+      const __m128i thirds = _mm_shuffle_epi8(third, entries);
+      const __m128i low =
+          _mm_or_si128(_mm_shuffle_epi8(pairs, pairsLow), _mm_shuffle_epi8(thirds, thirdsLow));
+      const __m128i high =
+          _mm_or_si128(_mm_shuffle_epi8(pairs, pairsHigh), _mm_shuffle_epi8(thirds, thirdsHigh));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), low);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels + 16), high);
+    }
+  }
+};
+
 // FillWholeTilesOfWidth's walk, compiled for SSSE3 so that the shuffles inline.
 template <typename Line>
 [[gnu::target("ssse3")]] void FillShuffledTiles(BITMAP* bitmap, const PlanePlan& given,
@@ -512,12 +563,29 @@ void FillWholeTiles(BITMAP* bitmap, const PixelLayout& layout, const PlanePlan& 
     case 2:
       FillWholeTilesAs<PlanarLine<2>>(bitmap, plan, whole);
       break;
+#if defined(TESSARINE_SSSE3_LINES)
+    case 3:
+      if (HasSsse3() && std::endian::native == std::endian::little) {
+        FillShuffledTiles<PlanarShuffleLine<3>>(bitmap, plan, whole);
+      } else {
+        FillWholeTilesAs<PlanarLine<3>>(bitmap, plan, whole);
+      }
+      break;
+    case 4:
+      if (HasSsse3() && std::endian::native == std::endian::little) {
+        FillShuffledTiles<PlanarShuffleLine<4>>(bitmap, plan, whole);
+      } else {
+        FillWholeTilesAs<PlanarLine<4>>(bitmap, plan, whole);
+      }
+      break;
+#else
     case 3:
       FillWholeTilesAs<PlanarLine<3>>(bitmap, plan, whole);
       break;
     case 4:
       FillWholeTilesAs<PlanarLine<4>>(bitmap, plan, whole);
       break;
+#endif
     case 5:
       FillWholeTilesAs<PlanarLine<5>>(bitmap, plan, whole);
       break;
@@ -625,6 +693,13 @@ void ClearAndDrawLayoutPage(BITMAP* bitmap, const PixelLayout& layout) {
   plan.End = DataBuffer.Block + LoadedBytes();
   plan.Shuffles = layout.Family == LayoutFamily::Direct && PlanShuffle(layout, &plan);
   plan.Words = layout.Family == LayoutFamily::Direct && !plan.Shuffles && PlanWords(layout, &plan);
+  for (int entry = 0; entry < 16; ++entry) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &EntryWords[entry], 4);
+    for (int k = 0; k < 3; ++k) {
+      plan.EntryBytes[k][entry] = bytes[k];
+    }
+  }
   const uint64_t whole = WholeTilesOfPage(bitmap, layout);
   if (whole > 0) {
     ClearAroundWholeTiles(bitmap, whole);
