@@ -138,12 +138,19 @@ int RunMessageLoop() {
   return exitCode;
 }
 
-int TessarineMain(InstanceHandle instance, int showState, const char* file) {
+int TessarineMain(InstanceHandle instance, int showState, const char* file,
+                  const StartOptions* start) {
   if (!StartUp(instance, showState)) {
     return 0;
   }
+  if (start != nullptr) {
+    ApplyViewOptions(*start);
+  }
   if (file != nullptr) {
     OpenNamedDataFile(MainWindow, file);
+  }
+  if (start != nullptr) {
+    ApplyOpenedFileOptions(MainWindow, *start);
   }
   const int exitCode = RunMessageLoop();
   WriteSettings();

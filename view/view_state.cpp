@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "view/pixel_formats.h"
+#include "view/view_layout.h"
 
 ViewStateRecord ViewState = kInitialViewState;
 
@@ -36,6 +37,9 @@ uint32_t TileBytesOf(uint8_t bpp, uint16_t tileWidth, uint16_t tileHeight) {
 }
 
 uint32_t BytesPerTile() {
+  if (const PixelLayout* layout = ActiveViewLayout()) {
+    return LayoutTileBytes(*layout, ViewState.TileWidth, ViewState.TileHeight);
+  }
   return TileBytesOf(ViewState.BppMode, ViewState.TileWidth, ViewState.TileHeight);
 }
 

@@ -41,7 +41,8 @@ extern ViewStateRecord ViewState;
 // Data bytes of one tile of the given size in a BppMode, formed in 32 bits as the view
 // always has.
 uint32_t TileBytesOf(uint8_t bppMode, uint16_t tileWidth, uint16_t tileHeight);
-// Data bytes of one tile in the current BppMode: TileBytesOf the ViewState's values.
+// Data bytes of one tile in the current BppMode (TileBytesOf the ViewState's values), or in
+// the active layout (view/view_layout.h).
 uint32_t BytesPerTile();
 // One tile row: BytesPerTile() * Columns.
 uint32_t BytesPerRow();
