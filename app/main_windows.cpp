@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/start_options.h"
 #include "app/startup.h"
 #include "platform/process_entry.h"
 #include "resources/dialog_templates.h"
@@ -38,5 +39,11 @@ int main() {
     case StartRequest::Window:
       break;
   }
-  return TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, line.File);
+  static StartOptions start;
+  std::string problem;
+  if (const int status = PrepareStartOptions(line, &start, &problem); status != 0) {
+    PlatformShowProgramText("tessarine: " + problem + "\n", ProgramTextKind::Problem);
+    return status;
+  }
+  return TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, line.File, &start);
 }
