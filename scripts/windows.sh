@@ -26,15 +26,10 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
 }
 cmake --build "$build"
 
-# The zip and the installer: packaging/windows/ makes them in TESSARINE_PACKAGE_DIR, as the
-# target tessarine_windows_packages, when that folder is part of the tree.
+# The zip and the installer, made by packaging/windows/ in TESSARINE_PACKAGE_DIR.
 version="$(sed -n 's/^project(Tessarine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 zip_file="$out/tessarine-$version-win64.zip"
 setup_file="$out/tessarine-$version-win64-setup.exe"
-if ! cmake --build "$build" --target help | grep -q tessarine_windows_packages; then
-  echo "windows.sh: packaging/windows/ is not part of this tree: no zip or installer made" >&2
-  exit 0
-fi
 cmake --build "$build" --target tessarine_windows_packages
 for made in "$zip_file" "$setup_file"; do
   if [ ! -f "$made" ]; then
