@@ -19,7 +19,8 @@
 
 namespace {
 
-// Under these platforms a key event's native scan code is the X keycode of the physical key.
+// Under these platforms a key event's native scan code is the X keycode of the physical key,
+// and its native virtual key the keysym.
 bool PlatformReportsKeycodes() {
   const QString name = QGuiApplication::platformName();
   return name == QLatin1String("xcb") || name == QLatin1String("wayland");
@@ -119,7 +120,7 @@ bool QtMainWindow::PostKey(const QKeyEvent& event) {
     return true;
   }
   const uint32_t code = VirtualKeyForPress(event.key(), event.modifiers(), event.nativeScanCode(),
-                                           PlatformReportsKeycodes());
+                                           event.nativeVirtualKey(), PlatformReportsKeycodes());
   if (code == 0) {
     return false;
   }
