@@ -13,6 +13,7 @@ packages=(
   python3 python3-pil imagemagick
   libbenchmark-dev
   xvfb xauth xdotool
+  weston qt6-wayland
   dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 )
 
