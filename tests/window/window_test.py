@@ -8,6 +8,10 @@ view and of the open File menu, the dialogs that appear, the files written and t
 The pictures and exports it expects come from window_reference, which opens the same file and
 applies the same view state in-process.
 
+With --wayland-scale the program runs on Wayland instead: Weston's X11 backend in a window of
+Xvfb, at that output scale, the program through Qt's Wayland plugin; the steps that differ
+between the platforms (keys, the wheel, the view's pixels) are checked there in screenshots.
+
 Every wait polls with its own time limit, and the whole run has one more limit, after which
 the program and Xvfb are killed: the test ends by itself whatever the program does.
 """
@@ -781,9 +785,7 @@ WAYLAND_SOCKET = "wayland-tessarine-test"
 # Weston's output, in its own units: room for the window and its frame, little more, so the
 # window is placed by the compositor somewhere inside. Its background is one flat colour.
 OUTPUT_SIZE = (800, 640)
-WESTON_CONFIG = """[core]
-idle-time=0
-[shell]
+WESTON_CONFIG = """[shell]
 background-color=0xff204060
 panel-position=none
 locking=false
@@ -820,8 +822,9 @@ class WaylandDesktop(Desktop):
         with open(os.path.join(self.folder, "weston.log"), "wb") as log:
             self.compositor = subprocess.Popen(
                 [self.tools.weston, "--backend=x11-backend.so", "--use-pixman", "--debug",
-                 "--socket=" + WAYLAND_SOCKET, "--config=" + config, "--idle-time=0", "--width=%d" % OUTPUT_SIZE[0],
-                 "--height=%d" % OUTPUT_SIZE[1], "--scale=%d" % self.scale],
+                 "--socket=" + WAYLAND_SOCKET, "--config=" + config, "--idle-time=0",
+                 "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1],
+                 "--scale=%d" % self.scale],
                 env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
                 start_new_session=True)
         socket = os.path.join(self.runtime, WAYLAND_SOCKET)
