@@ -18,6 +18,7 @@ the program and Xvfb are killed: the test ends by itself whatever the program do
 
 import argparse
 import configparser
+import fractions
 import os
 import random
 import select
@@ -782,8 +783,9 @@ STEPS = [step_start, step_grayed_file_items, step_open, step_8bit_tiles, step_ex
 # --- The same program on Wayland --------------------------------------------------------------
 
 WAYLAND_SOCKET = "wayland-tessarine-test"
-# Weston's output, in its own units: room for the window and its frame, little more, so the
-# window is placed by the compositor somewhere inside. Its background is one flat colour.
+# Weston's output, in its own units at a window scale of 1: room for the window and its frame,
+# little more, so the window is placed by the compositor somewhere inside. Its background is
+# one flat colour.
 OUTPUT_SIZE = (800, 640)
 WESTON_CONFIG = """[shell]
 background-color=0xff204060
@@ -803,6 +805,9 @@ class WaylandDesktop(Desktop):
     def __init__(self, tools, folder):
         super().__init__(tools, folder)
         self.scale = tools.wayland_scale
+        # Qt's own factor on top of the output's scale grows the window in the output's units.
+        factor = fractions.Fraction(tools.scale_factor)
+        self.output_size = tuple(int(n * factor) for n in OUTPUT_SIZE)
         self.runtime = os.path.join(folder, "wayland-runtime")
         os.makedirs(self.runtime, mode=0o700)
         self.shots = os.path.join(folder, "shots")
@@ -823,7 +828,7 @@ class WaylandDesktop(Desktop):
             self.compositor = subprocess.Popen(
                 [self.tools.weston, "--backend=x11-backend.so", "--use-pixman", "--debug",
                  "--socket=" + WAYLAND_SOCKET, "--config=" + config, "--idle-time=0",
-                 "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1],
+                 "--width=%d" % self.output_size[0], "--height=%d" % self.output_size[1],
                  "--scale=%d" % self.scale],
                 env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
                 start_new_session=True)
@@ -848,10 +853,11 @@ class WaylandDesktop(Desktop):
     def program_environment(self):
         # No DISPLAY: the program cannot fall back to X, it runs natively or not at all.
         return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": WAYLAND_SOCKET,
-                "XDG_RUNTIME_DIR": self.runtime, "DISPLAY": None}
+                "XDG_RUNTIME_DIR": self.runtime, "DISPLAY": None,
+                "QT_SCALE_FACTOR": self.tools.scale_factor}
 
     def output_pixels(self):
-        return OUTPUT_SIZE[0] * self.scale, OUTPUT_SIZE[1] * self.scale
+        return self.output_size[0] * self.scale, self.output_size[1] * self.scale
 
     def park_pointer(self):
         """The pointer at the output's last pixel, where no window placed inside the output
@@ -878,17 +884,24 @@ class WaylandDesktop(Desktop):
         return parse_ppm(converted.stdout)
 
 
-def enlarged(image, scale):
-    """The picture with every pixel a scale x scale block."""
+def enlarged(image, ratio):
+    """The picture as a window scaled by ratio (a Fraction) shows it: device pixel d of a row
+    or column is the picture's pixel d / ratio, rounded down, so at 2.5 the pixels are 3, 2,
+    3, 2 ... device pixels across, every one of them whole."""
     width, height, pixels = image
-    if scale == 1:
+    if ratio == 1:
         return image
+    wide_width, wide_height = int(width * ratio), int(height * ratio)
+    columns = [3 * int(d / ratio) for d in range(wide_width)]
     rows = []
-    for y in range(height):
-        row = pixels[3 * width * y:3 * width * (y + 1)]
-        wide = b"".join(row[i:i + 3] * scale for i in range(0, len(row), 3))
-        rows.extend([wide] * scale)
-    return width * scale, height * scale, b"".join(rows)
+    for y in range(wide_height):
+        source = int(y / ratio)
+        if source == int((y - 1) / ratio) and y > 0:
+            rows.append(rows[-1])
+            continue
+        row = pixels[3 * width * source:3 * width * (source + 1)]
+        rows.append(b"".join(row[c:c + 3] for c in columns))
+    return wide_width, wide_height, b"".join(rows)
 
 
 def find_picture(screen, picture):
@@ -915,13 +928,14 @@ class WaylandRun(Run):
 
     def __init__(self, tools, folder):
         super().__init__(tools, folder, WaylandDesktop(tools, folder))
-        self.scale = tools.wayland_scale
+        # Device pixels to a window pixel: the output's scale times Qt's own factor.
+        self.scale = tools.wayland_scale * fractions.Fraction(tools.scale_factor)
         self.view_at = None  # the view's top-left device pixel on the output
         self.shown_view = None  # the view's pixels as last expected and seen
 
     def view_pixels(self, screen):
-        return crop(screen, self.view_at[0], self.view_at[1], VIEW_WIDTH * self.scale,
-                    VIEW_HEIGHT * self.scale)[2]
+        return crop(screen, self.view_at[0], self.view_at[1], int(VIEW_WIDTH * self.scale),
+                    int(VIEW_HEIGHT * self.scale))[2]
 
     def expect_view(self, expected, what):
         want = enlarged(expected, self.scale)
@@ -947,7 +961,7 @@ class WaylandRun(Run):
             if self.view_at is None:
                 raise Failure("the view after %s is nowhere whole on the output (pictures in "
                               "%s-*.ppm)" % (what, prefix))
-            raise Failure("view after %s at scale %d: %s (pictures in %s-*.ppm)"
+            raise Failure("view after %s at scale %s: %s (pictures in %s-*.ppm)"
                           % (what, self.scale, first_difference(shown[0], want), prefix))
         self.shown_view = want[2]
 
@@ -976,7 +990,8 @@ def wayland_step_wheel(run):
     cursor to be drawn over the view: until Weston has taken the pointer's move, the window
     would not get the turn."""
     x, y = run.view_at
-    run.desktop.move_pointer(x + VIEW_WIDTH * run.scale // 2, y + VIEW_HEIGHT * run.scale // 2)
+    run.desktop.move_pointer(x + int(VIEW_WIDTH * run.scale / 2),
+                             y + int(VIEW_HEIGHT * run.scale / 2))
     still = run.shown_view
     wait_for("Weston's cursor over the view",
              lambda: run.view_pixels(run.desktop.screenshot()) != still)
@@ -1012,6 +1027,8 @@ def parse_arguments():
     parser.add_argument("--asan-suppressions", default="")
     parser.add_argument("--wayland-scale", type=int, default=0,
                         help="run on Weston with this output scale instead of on bare X")
+    parser.add_argument("--scale-factor", default="1",
+                        help="on Weston, Qt's own scale factor on top of the output's")
     parser.add_argument("--weston", default="weston")
     parser.add_argument("--screenshooter", default="weston-screenshooter")
     parser.add_argument("--convert", default="convert")
