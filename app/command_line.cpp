@@ -1,52 +1,102 @@
 #include "app/command_line.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-bool IsOption(const char* argument) {
-  return argument[0] == '-' && argument[1] != '\0';
+// What the window's own options have asked for.
+struct WindowState {
+  bool Help;
+  bool Version;
+  bool OptionsEnded;
+};
+
+WindowState* StateOf(const OptionTarget& target) {
+  return static_cast<WindowState*>(target.Own);
 }
 
+bool ReadHelp(const char*, const OptionTarget& target) {
+  StateOf(target)->Help = true;
+  return true;
+}
+
+bool ReadVersion(const char*, const OptionTarget& target) {
+  StateOf(target)->Version = true;
+  return true;
+}
+
+bool EndOptions(const char*, const OptionTarget& target) {
+  StateOf(target)->OptionsEnded = true;
+  return true;
+}
+
+constexpr const char kOtherHeading[] = "Other:\n";
+
+constexpr OptionRule kWindowOptionRules[] = {
+    {"--help", "-h", nullptr, ReadHelp, nullptr, kOtherHeading, "show this help and exit"},
+    {"--version", nullptr, nullptr, ReadVersion, nullptr, nullptr,
+     "show the name and version and exit"},
+    {"--", nullptr, nullptr, EndOptions, nullptr, nullptr,
+     "end of the options: a FILE whose name starts with '-' follows"},
+};
+
+const OptionTable kWindowTables[] = {
+    kViewOptionTable,
+    {kWindowOptionRules, std::size(kWindowOptionRules)},
+};
+
 CommandLine Bad(std::string problem) {
-  return CommandLine{StartRequest::BadUsage, nullptr, std::move(problem)};
+  return CommandLine{StartRequest::BadUsage, nullptr, std::move(problem), ViewOptions{}};
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CommandLine line{StartRequest::Window, nullptr, std::string()};
-  bool options = true;
+  CommandLine line{StartRequest::Window, nullptr, std::string(), ViewOptions{}};
+  WindowState state{false, false, false};
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    if (options && std::strcmp(argument, "--") == 0) {
-      options = false;
-    } else if (options &&
-               (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)) {
-      line.Request = StartRequest::Help;
-    } else if (options && std::strcmp(argument, "--version") == 0) {
-      if (line.Request != StartRequest::Help) {
-        line.Request = StartRequest::Version;
+    if (!state.OptionsEnded && argument[0] == '-' && argument[1] != '\0') {
+      std::string problem;
+      if (!ReadTableOption(kWindowTables, std::size(kWindowTables), argc, argv, &i,
+                           OptionTarget{&line.View, &state}, &problem)) {
+        return Bad(problem);
       }
-    } else if (options && IsOption(argument)) {
-      return Bad(std::string("unknown option '") + argument + "'");
     } else if (line.File != nullptr) {
       return Bad("only one file can be opened");
     } else {
       line.File = argument;
     }
   }
+  if (state.Help || state.Version) {
+    line.Request = state.Help ? StartRequest::Help : StartRequest::Version;
+    return line;
+  }
+  std::string problem;
+  if (!CheckViewOptions(line.View, &problem)) {
+    return Bad(problem);
+  }
+  if (line.View.HasPaletteAt && line.File == nullptr) {
+    return Bad("--palette-at reads the palette from FILE: name one");
+  }
   return line;
 }
 
 std::string UsageText() {
-  return "Usage: tessarine [FILE]\n"
-         "       tessarine --help | --version\n"
-         "\n"
-         "Shows the raw bytes of FILE, or of a file chosen with File > Open, as tiled\n"
-         "graphics in a window.\n"
-         "\n"
-         "  -h, --help     show this help and exit\n"
-         "      --version  show the name and version and exit\n"
-         "  --             end of the options: a FILE whose name starts with '-' follows\n";
+  std::string usage =
+      "Usage: tessarine [FILE]\n"
+      "       tessarine [--layout NAME|SPEC] [--palette FILE | --palette-at ...]\n"
+      "                 [--offset N] [--bpp N] [--tile WxH] [--columns N] FILE\n"
+      "       tessarine --help | --version\n"
+      "\n"
+      "Shows the raw bytes of FILE, or of a file chosen with File > Open, as tiled\n"
+      "graphics in a window. The options set how the window starts; without them it\n"
+      "starts as its settings file says. A layout lasts until a key 1 to 6 is pressed\n"
+      "and is never saved.\n"
+      "\n";
+  for (const OptionTable& table : kWindowTables) {
+    usage += TableUsage(table);
+  }
+  return usage + "\n" + LayoutUsageText();
 }

@@ -1,8 +1,13 @@
-// What the program is asked to do by its arguments: `tessarine [FILE]`, `--help`, `--version`.
-// Run without arguments it starts exactly as it always has.
+// What the program is asked to do by its arguments:
+//   tessarine [--layout NAME|SPEC] [--palette FILE | --palette-at ...] [--offset N] [--bpp N]
+//             [--tile WxH] [--columns N] [FILE]
+// and `--help`, `--version`. The view options are those of tessarine-render, read by the same
+// table (options/view_options.h). Run without arguments it starts exactly as it always has.
 #pragma once
 
 #include <string>
+
+#include "options/view_options.h"
 
 enum class StartRequest {
   Window,    // start the window, then open File if one was named
@@ -15,6 +20,7 @@ struct CommandLine {
   StartRequest Request;
   const char* File;     // the file to open, or null; its bytes are used as they are
   std::string Problem;  // for BadUsage: what was wrong, in one line
+  ViewOptions View;     // how the window starts; none given: as the settings say
 };
 
 // "--" ends the options, so a file whose name starts with '-' follows it; "-" alone is a

@@ -1,9 +1,6 @@
 #include "app/data_file_commands.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,6 +8,7 @@
 #include "app/file_dialogs.h"
 #include "data/data_buffer.h"
 #include "files/data_file.h"
+#include "files/system_paths.h"
 #include "resources/resource_ids.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
@@ -54,20 +52,12 @@ void LoadChosenDataFile(WindowHandle window) {
 // The name as a file dialog would give it: absolute, the file name's position after the last
 // separator. False when it does not fit the record.
 bool ChooseName(FileDialog* dialog, const char* path) {
-  std::string name = path;
-  if (!name.empty() && name[0] != '/') {
-    char* folder = getcwd(nullptr, 0);
-    if (folder == nullptr) {
-      return false;
-    }
-    name = std::string(folder) + (std::strcmp(folder, "/") == 0 ? "" : "/") + name;
-    std::free(folder);
-  }
+  const std::string name = AbsolutePath(path);
   if (name.empty() || name.size() >= static_cast<size_t>(dialog->MaxFile)) {
     return false;
   }
   std::memcpy(dialog->FileName, name.c_str(), name.size() + 1);
-  dialog->FileOffset = static_cast<uint16_t>(name.rfind('/') + 1);
+  dialog->FileOffset = static_cast<uint16_t>(FileNameStart(name));
   return true;
 }
 

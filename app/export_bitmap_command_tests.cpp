@@ -4,7 +4,6 @@
 #include "app/export_bitmap_command.h"
 
 #include <allegro.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,10 @@
 
 #include "app/file_dialogs.h"
 #include "palette/palette.h"
+#include "tests/support/bitmap_export_test.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/file_commands_fixture.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/page_bitmap_bytes.h"
 #include "tests/support/test_palettes.h"
 #include "view/page_renderer.h"
@@ -62,12 +61,6 @@ std::string PythonWithPillow() {
 bool HaveImageMagick() {
   return Succeeds("convert -version | grep -q ImageMagick") && Succeeds("identify -version");
 }
-
-struct ReaderPicture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint8_t> Rgb;  // 3 bytes a pixel, top line first
-};
 
 bool ReadWithPillow(const std::string& python, const std::string& path, ReaderPicture* picture) {
   const std::string script =
@@ -115,81 +108,6 @@ ReaderPicture AsReaderPicture(const BmpPicture& picture) {
   }
   return read;
 }
-
-struct ViewCase {
-  const char* Name;
-  uint8_t Mode;
-  uint16_t TileWidth;
-  uint16_t TileHeight;
-  uint32_t DataBytes;
-  uint32_t Offset;
-};
-
-void PrintTo(const ViewCase& view, std::ostream* out) {
-  *out << view.Name;
-}
-
-// Most pages end somewhere inside the data: the part past the end must match as well.
-const ViewCase kViewCases[] = {
-    {"Mode1Tile8", 1, 8, 8, 20000, 0},        {"Mode1Width12", 1, 12, 5, 30000, 0},
-    {"Mode2Tile8", 2, 8, 8, 80000, 3},        {"Mode2Width6", 2, 6, 7, 50000, 0},
-    {"Mode4Default", 4, 640, 480, 100000, 0}, {"Mode4Width3", 4, 3, 4, 40000, 0},
-    {"Mode4Width13", 4, 13, 11, 60000, 7},    {"Mode8Width9", 8, 9, 3, 200000, 0},
-    {"Mode16Width10", 16, 10, 10, 300000, 1}, {"Mode24Width7", 24, 7, 5, 900000, 0},
-};
-
-class BitmapExportTest : public FileCommandsFixture {
- protected:
-  void SetUp() override {
-    FileCommandsFixture::SetUp();
-    FillPaletteBlackAtZero();
-  }
-
-  void Export(const std::string& path) {
-    scripted::QueueFileChoice(path);
-    ExportBitmap(MainWindow);
-  }
-
-  // Draws the page as the program would after a key press.
-  static void ShowPage(const ViewCase& view) {
-    ViewState.BppMode = view.Mode;
-    ViewState.TileWidth = view.TileWidth;
-    ViewState.TileHeight = view.TileHeight;
-    ViewState.AutoAdjustColumns = 1;
-    ViewState.ViewOffset = view.Offset;
-    LoadDataBuffer(Pattern(view.DataBytes, view.Mode));
-    RenderPage(MainWindow);
-    PresentPage();
-  }
-
-  static int PageWidth() { return ViewState.TileWidth * ViewState.Columns; }
-  static int PageHeight() { return ViewState.TileHeight * ViewState.Rows; }
-
-  // Compares a reader's picture with the WorkBitmap; 5-bit components may be widened to
-  // 8 bits by another rule than the view's times 8.
-  static ::testing::AssertionResult MatchesTheView(const ReaderPicture& picture, int tolerance) {
-    if (picture.Width != PageWidth() || picture.Height != PageHeight()) {
-      return ::testing::AssertionFailure() << "size " << picture.Width << " x " << picture.Height;
-    }
-    if (picture.Rgb.size() != size_t{3} * picture.Width * picture.Height) {
-      return ::testing::AssertionFailure() << picture.Rgb.size() << " bytes of pixels";
-    }
-    for (int y = 0; y < picture.Height; ++y) {
-      for (int x = 0; x < picture.Width; ++x) {
-        const Rgb view = PixelRgb(WorkBitmap, x, y);
-        const size_t at = 3 * (size_t{static_cast<size_t>(y)} * picture.Width + x);
-        const Rgb read{picture.Rgb[at], picture.Rgb[at + 1], picture.Rgb[at + 2]};
-        if (std::abs(read.Red - view.Red) > tolerance ||
-            std::abs(read.Green - view.Green) > tolerance ||
-            std::abs(read.Blue - view.Blue) > tolerance) {
-          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") reads " << read
-                                               << ", the view shows " << view;
-        }
-      }
-    }
-    return ::testing::AssertionSuccess();
-  }
-};
 
 TEST_F(BitmapExportTest, WritesThePageToTheChosenFile) {
   ShowPage({"Mode8", 8, 8, 8, 400000, 0});
@@ -249,26 +167,6 @@ TEST_F(BitmapExportTest, UnwritableTargetsGiveErrorSavingFile) {
   std::vector<std::string> expected(haveFull ? 3 : 2, "Error saving file");
   EXPECT_EQ(Messages(), expected);
   EXPECT_TRUE(std::filesystem::is_directory(File("folder")));
-}
-
-TEST_F(BitmapExportTest, AFailedWriteKeepsTheOldFileAndItsPermissions) {
-  ShowPage({"Mode24", 24, 8, 8, 100, 0});  // 921,654 bytes to write
-  const std::string path = File("page.bmp");
-  WriteFileBytes(path, {1, 2, 3});
-  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
-
-  ASSERT_NO_FATAL_FAILURE(RunWithFileSizeLimit(100000, [&] { Export(path); }));
-
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file"});
-  EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"page.bmp"});
-
-  Export(path);  // without the limit it goes through and keeps the permissions
-
-  EXPECT_EQ(ReadFileBytes(path).size(), 54u + 640 * 480 * 3);
-  struct stat status {};
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
 // Tile widths that are no whole number of bytes, widths below 8 at 1 bit per pixel (no pixel

@@ -14,6 +14,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/redraw_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
@@ -22,14 +23,6 @@
 #include "view/work_bitmap.h"
 
 namespace {
-
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
 
 class PaletteFileTest : public RedrawFixture {
  protected:

@@ -2,8 +2,10 @@
 // the command line is opened once the window is up, and --help and --version answer without
 // opening a window at all.
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
+#include "app/start_options.h"
 #include "app/startup.h"
 #include "resources/dialog_templates.h"
 
@@ -22,5 +24,11 @@ int main(int argc, char** argv) {
     case StartRequest::Window:
       break;
   }
-  return TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, line.File);
+  static StartOptions start;
+  std::string problem;
+  if (const int status = PrepareStartOptions(line, &start, &problem); status != 0) {
+    std::fprintf(stderr, "tessarine: %s\n", problem.c_str());
+    return status;
+  }
+  return TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, line.File, &start);
 }

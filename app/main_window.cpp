@@ -3,26 +3,18 @@
 
 #include <allegro.h>
 
-#include <cstdlib>
-
 #include "app/menu_commands.h"
 #include "app/startup.h"
 #include "data/data_buffer.h"
 #include "input/key_commands.h"
 #include "input/wheel_scroll.h"
-#include "view/work_bitmap.h"
 
 namespace {
 
 void ReleaseEverything() {
   PlatformPostQuitMessage(0);
   ReleaseDataBuffer();
-  std::free(ScratchPad);
-  ScratchPad = nullptr;
-  if (WorkBitmap != nullptr) {
-    destroy_bitmap(WorkBitmap);
-    WorkBitmap = nullptr;
-  }
+  ReleaseDrawingBuffers();
 }
 
 void DispatchWheel(WindowHandle window, uintptr_t wParam, intptr_t lParam) {

@@ -3,8 +3,6 @@
 // format is files/settings_text.h.
 #include "app/settings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +11,9 @@
 #include "app/settings_location.h"
 #include "files/output_file.h"
 #include "files/settings_text.h"
+#include "files/settings_view.h"
+#include "files/system_paths.h"
 #include "platform/platform.h"
-#include "view/view_state.h"
 
 namespace {
 
@@ -51,12 +50,7 @@ SettingsRecord CurrentSettings() {
   values.TilePath = ChosenFolder(TileFileDialog);
   values.PalettePath = ChosenFolder(PaletteFileDialog);
   values.BitmapPath = ChosenFolder(BitmapFileDialog);
-  values.BppMode = ViewState.BppMode;
-  values.TileWidth = ViewState.TileWidth;
-  values.TileHeight = ViewState.TileHeight;
-  values.AutoAdjustColumns = ViewState.AutoAdjustColumns;
-  values.Columns = ViewState.Columns;
-  values.Rows = ViewState.Rows;
+  TakeViewSettings(&values);
   return values;
 }
 
@@ -64,8 +58,7 @@ SettingsRecord CurrentSettings() {
 // that cannot be read: like the profile calls, which open the file for reading and writing,
 // the program then leaves it alone rather than replace what it cannot keep.
 bool ReadExistingText(const std::string& path, std::string* text) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) {
+  if (!PathExists(path.c_str())) {
     text->clear();
     return true;
   }
@@ -90,13 +83,7 @@ void ReadSettingsText(const char* text, size_t length) {
   ReadFolder(record.TilePath, TileInitialFolder);
   ReadFolder(record.PalettePath, PaletteInitialFolder);
   ReadFolder(record.BitmapPath, BitmapInitialFolder);
-  ViewState.BppMode = record.BppMode;
-  ViewState.TileWidth = record.TileWidth;
-  ViewState.TileHeight = record.TileHeight;
-  ViewState.AutoAdjustColumns = record.AutoAdjustColumns;
-  ViewState.Columns = record.Columns;
-  ViewState.DesiredColumns = ViewState.Columns;
-  ViewState.Rows = record.Rows;
+  PutSettingsInView(record);
 }
 
 void ReadSettings() {

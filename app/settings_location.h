@@ -12,13 +12,15 @@
 // means no settings file.
 std::string SettingsFilePath(const std::string& modulePath);
 
-// $XDG_CONFIG_HOME/tessarine/tessarine.ini, or ~/.config/tessarine/tessarine.ini when the
-// variable is unset or not an absolute path. Empty when no home folder is known either.
+// The user's own settings file. On Linux $XDG_CONFIG_HOME/tessarine/tessarine.ini, or
+// ~/.config/tessarine/tessarine.ini when the variable is unset or not an absolute path; on
+// Windows %APPDATA%\Tessarine\tessarine.ini. Empty when no such folder is known.
 std::string UserSettingsFile();
 
 // The settings file of the executable at modulePath: SettingsFilePath(modulePath) when that
-// file exists, or when its folder is writable and is not one of the system's program
-// folders; UserSettingsFile() otherwise. Empty (no settings file) for an empty module path.
+// file exists, or when its folder is writable and (on Linux) is not one of the system's
+// program folders; UserSettingsFile() otherwise. Empty (no settings file) for an empty module
+// path.
 std::string ChooseSettingsFile(const std::string& modulePath);
 
 // Creates the folders the path lies in that do not exist yet, readable by the user alone.

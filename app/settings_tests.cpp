@@ -1,146 +1,19 @@
 // The settings file: where it lives, what a run reads from it and writes back, and how
-// hand-written, odd or unwritable files are treated. Whole runs go through the scripted
-// backend with the executable at <temp>/bin/tessarine, so the file is <temp>/bin/tessa.ini.
+// hand-written and odd files are treated. Whole runs go through the scripted backend with the
+// executable at <temp>/bin/tessarine, so the file is <temp>/bin/tessa.ini.
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/file_dialogs.h"
-#include "platform/scripted/scripted_platform.h"
-#include "resources/resource_ids.h"
-#include "tests/support/file_size_limit_child.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/unprivileged.h"
-#include "view/page_renderer.h"
-#include "view/view_state.h"
+#include "tests/support/settings_test.h"
 
 namespace {
-
-// The fields the settings file carries, as loaded.
-struct Loaded {
-  unsigned BppMode, TileWidth, TileHeight, AutoAdjustColumns, Columns, DesiredColumns, Rows;
-  bool operator==(const Loaded&) const = default;
-};
-
-void PrintTo(const Loaded& v, std::ostream* out) {
-  *out << "{bpp " << v.BppMode << ", tile " << v.TileWidth << "x" << v.TileHeight << ", auto "
-       << v.AutoAdjustColumns << ", columns " << v.Columns << "/" << v.DesiredColumns << ", rows "
-       << v.Rows << "}";
-}
-
-constexpr Loaded kDefaults = {4, 640, 480, 255, 1, 1, 1};
-
-Loaded CurrentView() {
-  return {ViewState.BppMode,    ViewState.TileWidth,
-          ViewState.TileHeight, ViewState.AutoAdjustColumns,
-          ViewState.Columns,    ViewState.DesiredColumns,
-          ViewState.Rows};
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-// The file's lines without the blank ones: what a reader of the file sees.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
-
-// Every key=value line of the file, by key.
-std::map<std::string, std::string> Values(const std::string& text) {
-  std::map<std::string, std::string> values;
-  for (const std::string& line : Lines(text)) {
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) {
-      values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-  }
-  return values;
-}
-
-// The nine keys in the order they are written.
-std::vector<std::string> NineKeys(const std::string& tilePath, const std::string& palettePath,
-                                  const std::string& bitmapPath, const Loaded& v) {
-  return {"[GeneralSection]",
-          "TilePath=" + tilePath,
-          "PalettePath=" + palettePath,
-          "BitmapPath=" + bitmapPath,
-          "[VisualsSection]",
-          "DefaultBPPMode=" + std::to_string(v.BppMode),
-          "DefaultTileWidth=" + std::to_string(v.TileWidth),
-          "DefaultTileHeight=" + std::to_string(v.TileHeight),
-          "AutoAdjustColumns=" + std::to_string(v.AutoAdjustColumns),
-          "DefaultNumberOfColumns=" + std::to_string(v.Columns),
-          "DefaultNumberOfRows=" + std::to_string(v.Rows)};
-}
-
-void Key(uint32_t code) {
-  scripted::QueueMessage(WM_KEYDOWN, code, 0);
-}
-
-void Command(uint16_t id) {
-  scripted::QueueMessage(WM_COMMAND, id, 0);
-}
-
-// A file chosen through one of the three dialog records during the run.
-void ChooseThrough(FileDialog* dialog, const std::string& path) {
-  scripted::QueueAction([dialog, path] {
-    scripted::QueueFileChoice(path);
-    PlatformGetOpenFileName(dialog);
-  });
-}
-
-class SettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    scripted::Reset();
-    ViewState = kInitialViewState;
-    std::filesystem::create_directory(folder_.File("bin"));
-    scripted::SetModulePath(folder_.File("bin/tessarine"));
-    // Where the settings go when the program's folder cannot keep them.
-    setenv("XDG_CONFIG_HOME", folder_.File("config").c_str(), 1);
-  }
-  std::string UserSettingsPath() const { return folder_.File("config/tessarine/tessarine.ini"); }
-  std::string SettingsPath() const { return folder_.File("bin/tessa.ini"); }
-  void WriteSettingsFile(const std::string& text) const { WriteText(SettingsPath(), text); }
-  std::string SettingsText() const { return ReadText(SettingsPath()); }
-  static int Run() { return TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL); }
-  // The next start of the program: a fresh platform reading the same file.
-  void StartAgain() {
-    scripted::Reset();
-    ViewState = kInitialViewState;
-    scripted::SetModulePath(folder_.File("bin/tessarine"));
-    ASSERT_TRUE(StartUp(PlatformProgramInstance(), SW_SHOWNORMAL));
-  }
-
-  TempFolder folder_;
-};
 
 // --- Where the file is ------------------------------------------------------------------------
 
@@ -541,91 +414,6 @@ TEST_F(SettingsTest, CutColumnsComeBackAsBothColumnCounts) {
   EXPECT_EQ(ViewState.DesiredColumns, 80);
 }
 
-// --- Places that cannot be written --------------------------------------------------------------
-
-TEST_F(SettingsTest, AReadOnlyFileSystemEndsTheRunNormally) {
-  scripted::SetModulePath("/proc/self/tessarine");  // nobody can create a file there
-  Key('5');
-
-  EXPECT_EQ(Run(), 0);
-
-  EXPECT_TRUE(scripted::MessageBoxes().empty());
-  EXPECT_EQ(scripted::DestroyCount(), 1);
-  EXPECT_FALSE(FileExists("/proc/self/tessa.ini"));
-}
-
-TEST_F(SettingsTest, AReadOnlyFolderEndsTheRunNormally) {
-  RunWithoutRootPrivileges(folder_.Path(), [&] {
-    chmod(folder_.File("bin").c_str(), 0555);
-
-    EXPECT_EQ(Run(), 0);
-
-    EXPECT_TRUE(scripted::MessageBoxes().empty());
-    EXPECT_FALSE(FileExists(SettingsPath()));
-  });
-}
-
-// An installed program: its folder is not the user's, so the user's own file holds the
-// settings, created with its folders at exit and read at the next start.
-TEST_F(SettingsTest, AProgramInAFolderThatCannotBeWrittenKeepsThemInTheUsersFile) {
-  RunWithoutRootPrivileges(folder_.Path(), [&] {
-    chmod(folder_.File("bin").c_str(), 0555);
-    Key('5');
-    Key('L');
-
-    EXPECT_EQ(Run(), 0);
-
-    EXPECT_TRUE(scripted::MessageBoxes().empty());
-    EXPECT_FALSE(FileExists(SettingsPath()));
-    const std::string text = ReadText(UserSettingsPath());
-    EXPECT_NE(text.find("[VisualsSection]"), std::string::npos) << text;
-    EXPECT_NE(text.find("DefaultBPPMode=16"), std::string::npos) << text;
-    EXPECT_NE(text.find("DefaultTileWidth=640"), std::string::npos) << text;
-    struct stat status {};
-    ASSERT_EQ(stat(folder_.File("config/tessarine").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-
-    StartAgain();
-    EXPECT_EQ(ViewState.BppMode, 16);
-  });
-}
-
-TEST_F(SettingsTest, AReadOnlyFileIsLeftAsItWas) {
-  const std::string before = "[VisualsSection]\nDefaultBPPMode=8\n";
-  WriteSettingsFile(before);
-  RunWithoutRootPrivileges(folder_.Path(), [&] {
-    chmod(SettingsPath().c_str(), 0444);
-    Key('5');
-
-    EXPECT_EQ(Run(), 0);
-
-    EXPECT_EQ(SettingsText(), before);
-  });
-}
-
-TEST_F(SettingsTest, AWriteThatRunsOutOfRoomAtExitKeepsTheOldFileWhole) {
-  const std::string before =
-      "; my notes\n[VisualsSection]\nDefaultBPPMode=8\nDefaultTileWidth=16\n[Other]\nkeep=1\n";
-  WriteSettingsFile(before);
-  Key('5');
-  // The limit as a shell sets it: a write past it raises SIGXFSZ, which would end the run.
-  RunInChildWithFileSizeLimit(
-      16, [&] { EXPECT_EQ(Run(), 0); }, [&] { EXPECT_EQ(SettingsText(), before); });
-}
-
-TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
-  const std::string before = "[Other]\nprecious=1\n";
-  WriteSettingsFile(before);
-  RunWithoutRootPrivileges(folder_.Path(), [&] {
-    chmod(SettingsPath().c_str(), 0200);
-
-    EXPECT_EQ(Run(), 0);
-
-    chmod(SettingsPath().c_str(), 0600);
-    EXPECT_EQ(SettingsText(), before);
-  });
-}
-
 TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsLeftAlone) {
   std::filesystem::create_directory(SettingsPath());
 
@@ -633,16 +421,6 @@ TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsLeftAlone) {
 
   EXPECT_TRUE(scripted::MessageBoxes().empty());
   EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
-}
-
-// A FIFO has no writer or reader on the other end: opening it the ordinary way would wait
-// forever, at start-up and again at exit.
-TEST_F(SettingsTest, AFifoInPlaceOfTheFileIsNeitherReadNorWritten) {
-  ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
-
-  EXPECT_EQ(Run(), 0);
-
-  EXPECT_TRUE(std::filesystem::is_fifo(SettingsPath()));
 }
 
 }  // namespace

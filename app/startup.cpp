@@ -118,6 +118,15 @@ bool StartUp(InstanceHandle instance, int showState) {
   return true;
 }
 
+void ReleaseDrawingBuffers() {
+  std::free(ScratchPad);
+  ScratchPad = nullptr;
+  if (WorkBitmap != nullptr) {
+    destroy_bitmap(WorkBitmap);
+    WorkBitmap = nullptr;
+  }
+}
+
 int RunMessageLoop() {
   Message message{};
   int exitCode = 0;
@@ -129,12 +138,19 @@ int RunMessageLoop() {
   return exitCode;
 }
 
-int TessarineMain(InstanceHandle instance, int showState, const char* file) {
+int TessarineMain(InstanceHandle instance, int showState, const char* file,
+                  const StartOptions* start) {
   if (!StartUp(instance, showState)) {
     return 0;
   }
+  if (start != nullptr) {
+    ApplyViewOptions(*start);
+  }
   if (file != nullptr) {
     OpenNamedDataFile(MainWindow, file);
+  }
+  if (start != nullptr) {
+    ApplyOpenedFileOptions(MainWindow, *start);
   }
   const int exitCode = RunMessageLoop();
   WriteSettings();

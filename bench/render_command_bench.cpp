@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,50 @@ BENCHMARK(RenderWholeFile)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A layout preset to BMP on /dev/null, and in the same iterations the six formats' mode of
+// the same bits per pixel (as bench/layout_redraw_bench.cpp pairs them), both in 8 x 8 tiles.
+void RenderWholeFileInLayout(benchmark::State& state) {
+  const char* const presets[] = {"nes",  "gb",       "snes4",    "snes8",  "sms",
+                                 "gba4", "bgr555le", "rgb565le", "rgb888", "bgra8888"};
+  const char* const modes[] = {"2", "2", "4", "8", "4", "4", "16", "16", "24", "24"};
+  const size_t which = static_cast<size_t>(state.range(0));
+  state.SetLabel(std::string(presets[which]) + " against --bpp " + modes[which]);
+  const std::vector<std::string> tail{
+      "--to", "end", "--quiet", "--format", "bmp", Folder->File("input.bin"), "-o", "/dev/null"};
+  std::vector<std::string> layout{"--layout", presets[which]};
+  std::vector<std::string> linear{"--bpp", modes[which], "--tile", "8x8"};
+  layout.insert(layout.end(), tail.begin(), tail.end());
+  linear.insert(linear.end(), tail.begin(), tail.end());
+  double layoutTime = 0.0;
+  double linearTime = 0.0;
+  for (auto _ : state) {
+    long peak = 0;
+    auto mark = std::chrono::steady_clock::now();
+    const bool ranLayout = RunOnce(layout, &peak);
+    auto now = std::chrono::steady_clock::now();
+    const double one = std::chrono::duration<double>(now - mark).count();
+    const bool ranLinear = RunOnce(linear, &peak);
+    linearTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+    if (!ranLayout || !ranLinear) {
+      state.SkipWithError("tessarine-render failed");
+      return;
+    }
+    layoutTime += one;
+    state.SetIterationTime(one);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kInputBytes));
+  state.counters["layout_MBps"] = n * static_cast<double>(kInputBytes) / layoutTime / 1e6;
+  state.counters["bpp_MBps"] = n * static_cast<double>(kInputBytes) / linearTime / 1e6;
+  state.counters["layout_per_bpp"] = layoutTime / linearTime;
+}
+
+BENCHMARK(RenderWholeFileInLayout)
+    ->ArgName("preset")
+    ->DenseRange(0, 9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 

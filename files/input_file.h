@@ -11,6 +11,9 @@
 // length to read, and opening a FIFO could wait forever for a writer.
 std::FILE* OpenInputFile(const char* path, uint64_t* length);
 
+// Tells the system that the file will be read from start to end, so it may read ahead.
+void ExpectSequentialReads(std::FILE* file);
+
 // Reads until count bytes are in or the file gives no more: the number actually read, which
 // is short only at the file's end or on a read error.
 size_t ReadInputBytes(std::FILE* file, uint8_t* bytes, size_t count);

@@ -1,8 +1,5 @@
 #include "files/input_windows.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -46,7 +43,7 @@ bool OpenInputWindows(const char* path, InputWindows* windows) {
   if (windows->File == nullptr) {
     return false;
   }
-  posix_fadvise(fileno(windows->File), 0, 0, POSIX_FADV_SEQUENTIAL);
+  ExpectSequentialReads(windows->File);
   return true;
 }
 

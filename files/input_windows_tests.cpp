@@ -3,13 +3,11 @@
 // that of the largest window, not of the file.
 #include "files/input_windows.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -76,11 +74,7 @@ TEST(InputWindowsTest, ReadsPast4GiBWithoutHoldingTheFile) {
   const std::string path = folder.File("sparse.bin");
   const uint64_t far = (uint64_t{5} << 30) + 3;
   const Bytes tail = CountingBytes(5000, 11);
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_GE(descriptor, 0);
-  ASSERT_EQ(pwrite(descriptor, tail.data(), tail.size(), static_cast<off_t>(far)),
-            static_cast<ssize_t>(tail.size()));
-  ASSERT_EQ(close(descriptor), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytesAt(path, far, tail));
   InputWindows windows;
   ASSERT_TRUE(OpenInputWindows(path.c_str(), &windows));
 
@@ -94,9 +88,8 @@ TEST(InputWindowsTest, ReadsPast4GiBWithoutHoldingTheFile) {
 
 TEST(InputWindowsTest, WhatHasNoLengthIsRefused) {
   TempFolder folder;
-  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
   InputWindows windows;
-  for (const std::string& path : {folder.Path(), folder.File("missing"), folder.File("fifo")}) {
+  for (const std::string& path : {folder.Path(), folder.File("missing")}) {
     EXPECT_FALSE(OpenInputWindows(path.c_str(), &windows)) << path;
     EXPECT_EQ(windows.File, nullptr);
   }
@@ -108,7 +101,7 @@ TEST(InputWindowsTest, AFileThatShrankEndsWhereItNowEnds) {
   WriteFileBytes(folder.File("data.bin"), file);
   InputWindows windows;
   ASSERT_TRUE(OpenInputWindows(folder.File("data.bin").c_str(), &windows));
-  ASSERT_EQ(truncate(folder.File("data.bin").c_str(), 1000), 0);
+  std::filesystem::resize_file(folder.File("data.bin"), 1000);
 
   EXPECT_EQ(Window(&windows, 900, 300), Slice(file, 900, 100));
   EXPECT_EQ(Window(&windows, 2000, 10), Bytes());

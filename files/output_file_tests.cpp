@@ -3,7 +3,6 @@
 // of ending the program.
 #include "files/output_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,12 +11,13 @@
 #include <vector>
 
 #include "tests/support/test_bytes.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
 TEST(OutputDescriptorTest, WritesEveryByteAndLeavesTheDescriptorOpen) {
   int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
+  ASSERT_TRUE(OpenPipe(pipeEnds));
   const std::vector<uint8_t> bytes = CountingBytes(30000);
   OutputFile file;
   ASSERT_TRUE(OpenOutputDescriptor(pipeEnds[1], &file));
@@ -29,7 +29,8 @@ TEST(OutputDescriptorTest, WritesEveryByteAndLeavesTheDescriptorOpen) {
   ASSERT_EQ(close(pipeEnds[1]), 0);
   std::vector<uint8_t> read(bytes.size() + 10);
   size_t got = 0;
-  for (ssize_t n = 0; (n = ::read(pipeEnds[0], read.data() + got, read.size() - got)) > 0;) {
+  for (ssize_t n = 0; (n = ::read(pipeEnds[0], read.data() + got,
+                                  static_cast<unsigned>(read.size() - got))) > 0;) {
     got += static_cast<size_t>(n);
   }
   close(pipeEnds[0]);
@@ -40,7 +41,7 @@ TEST(OutputDescriptorTest, WritesEveryByteAndLeavesTheDescriptorOpen) {
 
 TEST(OutputDescriptorTest, AReaderThatHasGoneFailsTheWrite) {
   int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
+  ASSERT_TRUE(OpenPipe(pipeEnds));
   close(pipeEnds[0]);
   OutputFile file;
   ASSERT_TRUE(OpenOutputDescriptor(pipeEnds[1], &file));

@@ -1,29 +1,34 @@
 #include "files/page_bitmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "data/data_buffer.h"
 #include "palette/palette.h"
 #include "view/pixel_formats.h"
+#include "view/view_layout.h"
 #include "view/view_state.h"
 
 namespace {
 
 // The format's depth in the file; a mode with no pixel format keeps its own value there.
-uint16_t BitCount(uint8_t mode) {
-  const PixelFormat* format = FindPixelFormat(mode);
-  return format == nullptr ? mode : format->BitmapBits;
+uint16_t BitCount(const TileSheet& sheet) {
+  const PixelFormat* format = SheetLineFormat(sheet);
+  return format == nullptr ? sheet.BppMode : format->BitmapBits;
 }
 
-uint32_t ColourCount(uint8_t mode) {
-  return mode < 16 ? 1u << mode : 0u;
+uint32_t ColourCount(const TileSheet& sheet) {
+  if (sheet.Layout != nullptr) {
+    return SheetPaletteEntries(sheet);
+  }
+  return sheet.BppMode < 16 ? 1u << sheet.BppMode : 0u;
 }
 
 // Every line is padded to a multiple of 4 bytes, as readers of the format expect.
 uint64_t LineBytes(const TileSheet& sheet) {
-  return (SheetWidth(sheet) * BitCount(sheet.BppMode) + 31) / 32 * 4;
+  return (SheetWidth(sheet) * BitCount(sheet) + 31) / 32 * 4;
 }
 
 // In 64 bits; a sheet whose sizes do not fit is refused by SheetBitmapFits.
@@ -31,6 +36,10 @@ uint64_t ImageBytes(const TileSheet& sheet) {
   const uint8_t mode = sheet.BppMode;
   const uint64_t width = SheetWidth(sheet);
   const uint64_t lines = SheetLines(sheet);
+  if (sheet.Layout != nullptr) {
+    // A layout's bitmap counts its padded lines as written.
+    return LineBytes(sheet) * lines;
+  }
   if (FindPixelFormat(mode) == nullptr) {
     // The page's data bytes, formed in 32 bits as the view's BytesPerPage is.
     return static_cast<uint32_t>(uint64_t{SheetTileBytes(sheet)} * sheet.Columns * sheet.TileRows);
@@ -49,13 +58,12 @@ uint64_t ImageBytes(const TileSheet& sheet) {
 }
 
 uint32_t OffBits(const TileSheet& sheet) {
-  return kBitmapHeadersBytes + 4 * ColourCount(sheet.BppMode);
+  return kBitmapHeadersBytes + 4 * ColourCount(sheet);
 }
 
 uint64_t FileBytes(const TileSheet& sheet) {
-  const uint64_t pixelBytes = FindPixelFormat(sheet.BppMode) != nullptr
-                                  ? LineBytes(sheet) * SheetLines(sheet)
-                                  : ImageBytes(sheet);
+  const uint64_t pixelBytes =
+      SheetLineFormat(sheet) != nullptr ? LineBytes(sheet) * SheetLines(sheet) : ImageBytes(sheet);
   return OffBits(sheet) + pixelBytes;
 }
 
@@ -119,13 +127,35 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
   }
   if (wholeBytes && tile.Drawn == width && format.DataBits == format.BitmapBits &&
       format.DataBits <= 8) {
-    const uint64_t bytes = width * format.DataBits / 8;
+    const uint64_t bytes = RowBytesRead(format, width);
     std::memcpy(line->Bytes + line->Used, tile.Row, bytes);
     line->Used += bytes;
     return;
   }
   if (format.DataBits >= 16) {
     PutDirectPixels(line, format, tile, width);
+    return;
+  }
+  if (wholeBytes && tile.Drawn == width && format.DataBits == 8 && format.BitmapBits == 4) {
+    // A layout's decoded entries, two to a byte, the left one high.
+    uint8_t* out = line->Bytes + line->Used;
+    uint64_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight entries at a time: each odd one moved down beside the even one before it, then
+      // the four pairs' bytes gathered.
+      for (; x + 8 <= width; x += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, tile.Row + x, 8);
+        uint64_t pairs = ((eight << 4) | (eight >> 8)) & 0x00FF00FF00FF00FFull;
+        pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFull;
+        const uint32_t four = static_cast<uint32_t>(pairs | pairs >> 16);
+        std::memcpy(out + x / 2, &four, 4);
+      }
+    }
+    for (; x < width; x += 2) {
+      out[x / 2] = static_cast<uint8_t>(tile.Row[x] << 4 | tile.Row[x + 1]);
+    }
+    line->Used += width / 2;
     return;
   }
   // Below 16 bits pixels are packed from the left of each byte; an undrawn one is value 0.
@@ -176,16 +206,14 @@ void FillSheetHeaders(const TileSheet& sheet, BitmapFileHeader* fileHeader,
                       BitmapInfoHeader* infoHeader) {
   *fileHeader = BitmapFileHeader{};
   *infoHeader = BitmapInfoHeader{};
-  const uint8_t mode = sheet.BppMode;
-
   infoHeader->biSize = kInfoHeaderBytes;
   infoHeader->biWidth = static_cast<int32_t>(SheetWidth(sheet));
   infoHeader->biHeight = static_cast<int32_t>(-static_cast<int64_t>(SheetLines(sheet)));
   infoHeader->biPlanes = 1;
-  infoHeader->biBitCount = BitCount(mode);
+  infoHeader->biBitCount = BitCount(sheet);
   infoHeader->biCompression = kUncompressed;
   infoHeader->biSizeImage = static_cast<uint32_t>(ImageBytes(sheet));
-  infoHeader->biClrUsed = ColourCount(mode);
+  infoHeader->biClrUsed = ColourCount(sheet);
 
   fileHeader->bfType = kBitmapFileType;
   fileHeader->bfSize = static_cast<uint32_t>(FileBytes(sheet));
@@ -207,19 +235,20 @@ void WriteSheetBitmap(const TileSheet& sheet, ByteSink* sink) {
   PutFileHeader(sink, fileHeader);
   PutInfoHeader(sink, infoHeader);
   PutColourTable(sink, infoHeader.biClrUsed);
-  if (const PixelFormat* format = FindPixelFormat(sheet.BppMode)) {
+  if (const PixelFormat* format = SheetLineFormat(sheet)) {
     BitmapLines lines{sink, format, sheet.TileWidth, sheet.Columns,
                       std::vector<uint8_t>(LineBytes(sheet))};
     std::vector<TileLine> tiles(sheet.Columns);
-    ForEachSheetLine(sheet, *format, tiles.data(), PutBitmapLine, &lines);
+    std::vector<uint8_t> decoded(SheetDecodeBytes(sheet));
+    ForEachSheetLine(sheet, *format, tiles.data(), decoded.data(), PutBitmapLine, &lines);
   }
   FlushByteSink(sink);
 }
 
 TileSheet PageTileSheet(const ByteSpan* loaded) {
-  return TileSheet{ViewState.BppMode, ViewState.TileWidth,   ViewState.TileHeight,
-                   ViewState.Columns, ViewState.Rows,        ViewState.ViewOffset,
-                   loaded->Count,     SpanByteSource(loaded)};
+  return TileSheet{ViewState.BppMode, ViewState.TileWidth,    ViewState.TileHeight,
+                   ViewState.Columns, ViewState.Rows,         ViewState.ViewOffset,
+                   loaded->Count,     SpanByteSource(loaded), ActiveViewLayout()};
 }
 
 void FillPageHeaders(BitmapFileHeader* fileHeader, BitmapInfoHeader* infoHeader) {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-// The converter Debian's library is built with; only the char interface is used here.
-#define SI_CONVERT_ICU
+// The build names the converter (ICU, as Debian's library is built; the system's own calls on
+// Windows); only the char interface is used here.
 #include <SimpleIni.h>
 
 #include "files/input_file.h"
@@ -93,10 +93,10 @@ uint32_t ParseNumber(const char* text) {
 }
 
 // A missing key, or one with nothing after '=', gives the default, as with the profile call.
-uint32_t ReadNumber(const CSimpleIniA& ini, const char* key, int32_t fallback) {
+uint32_t ReadNumber(const CSimpleIniA& ini, const char* key, uint32_t fallback) {
   const char* text = ini.GetValue(kVisualsSection, key, nullptr);
   if (text == nullptr || *text == '\0') {
-    return static_cast<uint32_t>(fallback);
+    return fallback;
   }
   return ParseNumber(text);
 }
@@ -141,6 +141,26 @@ void WriteKeys(CSimpleIniA* ini, const SettingsRecord& values) {
   WriteNumber(ini, kRowsKey, values.Rows);
 }
 
+// The library ends its lines as the system's text files do (CR LF on Windows). The file is
+// written with line feeds on every system, the same bytes everywhere, so that the lines of a
+// hand-written file it keeps match the lines around them.
+void WithLineFeeds(std::string* text) {
+  const std::string libraryEnd = SI_NEWLINE_A;
+  if (libraryEnd == "\n") {
+    return;
+  }
+  std::string fed;
+  for (size_t at = 0; at < text->size();) {
+    if (text->compare(at, libraryEnd.size(), libraryEnd) == 0) {
+      fed += '\n';
+      at += libraryEnd.size();
+    } else {
+      fed += (*text)[at++];
+    }
+  }
+  *text = fed;
+}
+
 }  // namespace
 
 SettingsRecord ReadSettingsRecord(const char* text, size_t length) {
@@ -152,12 +172,13 @@ SettingsRecord ReadSettingsRecord(const char* text, size_t length) {
   record.TilePath = ini.GetValue(kGeneralSection, kTilePathKey, "");
   record.PalettePath = ini.GetValue(kGeneralSection, kPalettePathKey, "");
   record.BitmapPath = ini.GetValue(kGeneralSection, kBitmapPathKey, "");
-  record.BppMode = UsableBppMode(Low8(ReadNumber(ini, kBppModeKey, 4)));
-  record.TileWidth = UsableTileWidth(Low16(ReadNumber(ini, kTileWidthKey, 640)));
-  record.TileHeight = UsableTileHeight(Low16(ReadNumber(ini, kTileHeightKey, 480)));
-  record.AutoAdjustColumns = Low8(ReadNumber(ini, kAutoAdjustKey, -1));
-  record.Columns = Low8(ReadNumber(ini, kColumnsKey, 1));
-  record.Rows = Low16(ReadNumber(ini, kRowsKey, 1));
+  const ViewStateRecord& initial = kInitialViewState;
+  record.BppMode = UsableBppMode(Low8(ReadNumber(ini, kBppModeKey, initial.BppMode)));
+  record.TileWidth = UsableTileWidth(Low16(ReadNumber(ini, kTileWidthKey, initial.TileWidth)));
+  record.TileHeight = UsableTileHeight(Low16(ReadNumber(ini, kTileHeightKey, initial.TileHeight)));
+  record.AutoAdjustColumns = Low8(ReadNumber(ini, kAutoAdjustKey, initial.AutoAdjustColumns));
+  record.Columns = Low8(ReadNumber(ini, kColumnsKey, initial.Columns));
+  record.Rows = Low16(ReadNumber(ini, kRowsKey, initial.Rows));
   return record;
 }
 
@@ -189,6 +210,7 @@ std::string MergeSettingsText(const std::string& existing, const SettingsRecord&
   WriteKeys(&ini, values);
   std::string text;
   ini.Save(text, true);
+  WithLineFeeds(&text);
   const std::string closing = existing.substr(kept);
   if (kept > 0) {
     return text + closing;

@@ -22,10 +22,11 @@ struct SettingsRecord {
 };
 
 // Reads the nine keys from a settings text. It cannot fail: missing sections and keys, and
-// text the reader cannot take in, give each key's default (bpp 4, tile 640 x 480, fitting on
-// as 255, one column, one row, empty folders). A number keeps the low 8 or 16 bits of what is
-// written; a bpp of 0 or 9 to 15, a tile width below 3 and a tile height of 0 are replaced by
-// the view's initial values, since the page arithmetic cannot take them.
+// text the reader cannot take in, give each key's default: the view's kInitialViewState (bpp
+// 4, tile 640 x 480, fitting on as 255, one column, one row), and empty folders. A number keeps the
+// low 8 or 16 bits of what is written; a bpp of 0 or 9 to 15, a tile width below 3 and a tile
+// height of 0 are replaced by the view's initial values, since the page arithmetic cannot take
+// them.
 SettingsRecord ReadSettingsRecord(const char* text, size_t length);
 
 // The whole file at the path, up to its first NUL (nothing past one is read as settings).

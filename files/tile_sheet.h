@@ -9,6 +9,7 @@
 
 #include "files/byte_source.h"
 #include "view/pixel_formats.h"
+#include "view/pixel_layout.h"
 
 struct TileSheet {
   uint8_t BppMode;  // the six formats have pixels; any other value gives none
@@ -19,6 +20,8 @@ struct TileSheet {
   uint64_t FirstByte;  // the first byte of tile (0, 0)
   uint64_t EndByte;    // no pixel is drawn that reads a byte at or past this one
   ByteSource Bytes;
+  // A layout beyond the six formats, which then give way to it; null: BppMode's format.
+  const PixelLayout* Layout = nullptr;
 };
 
 // Data bytes of one tile, the step from one tile to the next (view/view_state.h).
@@ -30,6 +33,15 @@ uint64_t SheetLines(const TileSheet& sheet);
 // The byte after the last one any pixel of the sheet reads; 0 for a sheet with no pixels.
 // False when it lies past 2^64 - 1: such a sheet cannot be read.
 bool SheetReadEnd(const TileSheet& sheet, uint64_t* end);
+
+// The format the walk hands the sheet's lines in: BppMode's own, or for a layout that of its
+// decoded lines, a byte a palette entry (exported at the layout's bitmap bits) or four bytes a
+// colour as the 24-bit format holds them. Null for a sheet with no pixels.
+const PixelFormat* SheetLineFormat(const TileSheet& sheet);
+// The palette entries an indexed sheet's pixels can take; 0 for direct colour.
+uint32_t SheetPaletteEntries(const TileSheet& sheet);
+// The room ForEachSheetLine needs to decode a layout's pixel line into; 0 for the six.
+uint64_t SheetDecodeBytes(const TileSheet& sheet);
 
 // One pixel line of one tile: where the tile's row starts in the data and how many of its
 // pixels, from the left, the view draws (all their bytes lie before EndByte and the source
@@ -43,9 +55,10 @@ struct TileLine {
 using SheetLineVisitor = void (*)(void* target, const TileLine* tiles);
 
 // Reads the sheet a tile row at a time from its source and hands every pixel line to the
-// visitor, top line first, in `tiles`, which has room for Columns lines. The sheet's BppMode
-// must be that of `format`. A source that gives fewer bytes than asked for (the end of its
-// data, a read that failed) leaves the pixels it did not give undrawn. The walk holds no
-// memory of its own, so a visitor may leave it by longjmp, as libpng leaves on an error.
+// visitor, top line first, in `tiles`, which has room for Columns lines; a layout's lines are
+// decoded into `decoded` (SheetDecodeBytes of room) first. `format` must be SheetLineFormat. A
+// source that gives fewer bytes than asked for (the end of its data, a read that failed) leaves the
+// pixels it did not give undrawn. The walk holds no memory of its own, so a visitor may leave it by
+// longjmp, as libpng leaves on an error.
 void ForEachSheetLine(const TileSheet& sheet, const PixelFormat& format, TileLine* tiles,
-                      SheetLineVisitor visit, void* target);
+                      uint8_t* decoded, SheetLineVisitor visit, void* target);

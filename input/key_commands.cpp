@@ -6,6 +6,7 @@
 #include "data/data_buffer.h"
 #include "input/offset_steps.h"
 #include "view/page_renderer.h"
+#include "view/view_layout.h"
 #include "view/view_state.h"
 
 namespace {
@@ -18,8 +19,6 @@ struct KeyCommand {
   RedrawRule Redraw;
 };
 
-constexpr uint16_t kMinKeyTileWidth = 8;
-constexpr uint16_t kMinKeyTileHeight = 1;
 constexpr uint8_t kMaxColumnCount = UINT8_MAX;
 
 void PageUp() {
@@ -57,23 +56,29 @@ void ByteBack() {
   ViewState.ViewOffset = OffsetBack(ViewState.ViewOffset, 1);
 }
 
+// Keys 1 to 6 leave a layout for the six formats.
+void SetBppMode(uint8_t mode) {
+  ViewState.BppMode = mode;
+  ViewLayoutActive = false;
+}
+
 void OneBitPerPixel() {
-  ViewState.BppMode = 1;
+  SetBppMode(1);
 }
 void TwoBitsPerPixel() {
-  ViewState.BppMode = 2;
+  SetBppMode(2);
 }
 void FourBitsPerPixel() {
-  ViewState.BppMode = 4;
+  SetBppMode(4);
 }
 void EightBitsPerPixel() {
-  ViewState.BppMode = 8;
+  SetBppMode(8);
 }
 void SixteenBitsPerPixel() {
-  ViewState.BppMode = 16;
+  SetBppMode(16);
 }
 void TwentyFourBitsPerPixel() {
-  ViewState.BppMode = 24;
+  SetBppMode(24);
 }
 
 // Switching fitting off keeps the columns last drawn, so the page does not change.
@@ -89,22 +94,22 @@ void ToggleColumnFitting() {
 // The tile-size keys test only their own side of the range, so a size loaded from outside
 // it can still be brought back by the opposite key.
 void TileShorter() {
-  if (ViewState.TileHeight > kMinKeyTileHeight) {
+  if (ViewState.TileHeight > kMinTileHeight) {
     --ViewState.TileHeight;
   }
 }
 void TileNarrower() {
-  if (ViewState.TileWidth > kMinKeyTileWidth) {
+  if (ViewState.TileWidth > kMinTileWidth) {
     --ViewState.TileWidth;
   }
 }
 void TileTaller() {
-  if (ViewState.TileHeight < kViewHeight) {
+  if (ViewState.TileHeight < kMaxTileHeight) {
     ++ViewState.TileHeight;
   }
 }
 void TileWider() {
-  if (ViewState.TileWidth < kViewWidth) {
+  if (ViewState.TileWidth < kMaxTileWidth) {
     ++ViewState.TileWidth;
   }
 }

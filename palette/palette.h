@@ -22,7 +22,7 @@ inline constexpr int kPaletteEntries = 256;
 
 extern PaletteEntry Palette[kPaletteEntries];
 
-// Copies entries 0 to 254 of the graphics library's default palette; entry 255 stays black.
+// Copies entries 0 to 254 of the graphics library's default palette; entry 255 is black.
 void InitDefaultPalette();
 
 // The colour an entry shows: each 6-bit component times 4.

@@ -33,8 +33,9 @@ TEST(PaletteTest, ZeroBeforeStartUpFillsIt) {
 }
 
 TEST(PaletteTest, DefaultCopiesTheLibrarysFirst255Entries) {
+  // Whatever a palette loaded before left, as tests in one process do.
   for (PaletteEntry& entry : Palette) {
-    entry = PaletteEntry{0, 0, 0, 0};
+    entry = PaletteEntry{63, 63, 63, 0};
   }
   InitDefaultPalette();
   int lit = 0;

@@ -19,7 +19,8 @@ int64_t Now() {
 
 void Draw(ProgressBar* bar, uint64_t done) {
   const std::string text = ProgressBarText(done, bar->Total);
-  if (write(bar->Descriptor, text.data(), text.size()) < 0) {
+  // One short line: its length fits every system's write, whose count is 32 bits on Windows.
+  if (write(bar->Descriptor, text.data(), static_cast<unsigned>(text.size())) < 0) {
     // A terminal that cannot be written to loses the bar, not the render.
   }
   bar->Shown = true;

@@ -12,7 +12,7 @@
 #include "files/input_windows.h"
 #include "files/output_file.h"
 #include "files/page_bitmap.h"
-#include "files/palette_file.h"
+#include "files/palette_formats.h"
 #include "files/settings_text.h"
 #include "palette/palette.h"
 #include "render/progress_bar.h"
@@ -57,17 +57,46 @@ int ReadPalette(const char* path) {
   if (path == nullptr) {
     return kRenderWritten;
   }
-  switch (ReadPaletteFile(path)) {
-    case PaletteFileRead::Read:
-      return kRenderWritten;
-    case PaletteFileRead::CannotOpen:
-      return Fail(kRenderInputUnreadable,
-                  "cannot read the palette " + Quoted(path) + ": " + WhyUnreadable(path));
-    case PaletteFileRead::NotAPalette:
-      break;
+  PaletteColours colours{};
+  bool unreadable = false;
+  std::string problem;
+  if (ReadPaletteColours(path, &colours, &unreadable, &problem)) {
+    ApplyPaletteColours(colours);
+    return kRenderWritten;
+  }
+  if (unreadable) {
+    return Fail(kRenderInputUnreadable,
+                "cannot read the palette " + Quoted(path) + ": " + WhyUnreadable(path));
   }
   return Fail(kRenderInputUnreadable,
-              Quoted(path) + " is not a palette file: it must be exactly 768 bytes");
+              Quoted(path) +
+                  " is not a palette file: it must be exactly 768 bytes, or a JASC-PAL, GIMP or "
+                  "RIFF PAL file (" +
+                  problem + ")");
+}
+
+// --palette-at: the entries must all lie inside the file, and all be read, before any changes.
+int ReadPaletteAt(const RenderOptions& options, const ByteSource& input, uint64_t fileBytes) {
+  if (!options.HasPaletteAt) {
+    return kRenderWritten;
+  }
+  const PaletteAtOption& at = options.PaletteAt;
+  const uint64_t bytes = uint64_t{at.Count} * PaletteEntryBytes(at.Format);
+  if (at.Offset > fileBytes || fileBytes - at.Offset < bytes) {
+    return Fail(kRenderBadUsage,
+                "--palette-at: " + std::to_string(at.Count) + " entries (" + std::to_string(bytes) +
+                    " bytes) at " + std::to_string(at.Offset) + " do not fit in " +
+                    Quoted(options.File) + " (" + std::to_string(fileBytes) + " bytes)");
+  }
+  const uint8_t* entries = nullptr;
+  if (ReadByteWindow(input, at.Offset, bytes, &entries) < bytes) {
+    return Fail(kRenderInputUnreadable, "cannot read the palette at " + std::to_string(at.Offset) +
+                                            " of " + Quoted(options.File));
+  }
+  PaletteColours colours{};
+  DecodePaletteEntries(entries, at.Format, static_cast<int>(at.Count), &colours);
+  ApplyPaletteColours(colours);
+  return kRenderWritten;
 }
 
 bool SheetFits(const TileSheet& sheet, ImageFormat format, std::string* problem) {
@@ -143,6 +172,11 @@ int Render(const RenderOptions& options) {
   if (!OpenInputWindows(options.File, &input)) {
     return Fail(kRenderInputUnreadable,
                 "cannot read " + Quoted(options.File) + ": " + WhyUnreadable(options.File));
+  }
+  if (const int status = ReadPaletteAt(options, InputWindowsSource(&input), input.Length);
+      status != kRenderWritten) {
+    CloseInputWindows(&input);
+    return status;
   }
   TileSheet sheet{};
   std::string problem;

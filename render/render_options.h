@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "options/option_table.h"
+#include "options/view_options.h"
+
 enum class ImageFormat : uint8_t { Bmp, Png };
 
 // How far the sheet reaches.
@@ -17,22 +20,14 @@ enum class RangeEnd : uint8_t {
   ToEnd,    // the same up to the end of the file
 };
 
-struct RenderOptions {
+// The view options the window takes too, then the render's own.
+struct RenderOptions : ViewOptions {
   bool Help;
   bool Version;
   bool Quiet;
   const char* File;
-  const char* Output;  // "-" for standard output
-  ImageFormat Format;  // from --format, else from Output's extension
-  bool HasBpp;
-  uint8_t BppMode;
-  bool HasTile;
-  uint16_t TileWidth;
-  uint16_t TileHeight;
-  bool HasColumns;
-  uint32_t Columns;
-  uint64_t Offset;
-  const char* Palette;   // null: the window's start-up palette
+  const char* Output;    // "-" for standard output
+  ImageFormat Format;    // from --format, else from Output's extension
   const char* Settings;  // null: no settings file
   RangeEnd Range;
   uint64_t Pages;
@@ -43,14 +38,6 @@ struct RenderOptions {
 // --version nothing else is required.
 bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions* options,
                         std::string* problem);
-
-// A whole number, decimal or with 0x hexadecimal, that fits in 64 bits; nothing else (no
-// sign, no spaces). False otherwise.
-bool ParseByteOffset(const char* text, uint64_t* value);
-
-// An argument or a path as an error line shows it: in single quotes, every control character
-// written as \xNN, so that the message stays one line whatever the name holds.
-std::string QuotedForMessage(const char* text);
 
 // The usage text, ending with a line break.
 std::string RenderUsageText();

@@ -1,77 +1,20 @@
 // The real tessarine-render from the outside: its errors, each one line on standard error
-// with its exit status and no image written; standard output as the image's target; a failed
-// write that keeps the old file; no progress bar where standard error is no terminal.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// with its exit status and no image written; standard output as the image's target; no
+// progress bar where standard error is no terminal.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "render/render_command.h"
 #include "tests/support/case_name.h"
-#include "tests/support/file_size_limit.h"
-#include "tests/support/program_run.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_bytes.h"
+#include "tests/support/render_program_test.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class RenderProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    WriteFileBytes(folder_.File("data.bin"), CountingBytes(50000, 3));
-    WriteFileBytes(folder_.File("short.act"), Bytes(767, 1));
-    WriteFileBytes(
-        folder_.File("odd.ini"),
-        {'[', 'V', 'i', 's', 'u', 'a', 'l', 's', 'S', 'e', 'c', 't', 'i', 'o', 'n', ']', '\n',
-         'D', 'e', 'f', 'a', 'u', 'l', 't', 'B', 'P', 'P', 'M', 'o', 'd', 'e', '=', '3', '\n'});
-    std::filesystem::create_directory(folder_.File("folder"));
-  }
-
-  // The names the program is given, with @NAME standing for a file of the test's folder.
-  ProgramRun Run(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> expanded;
-    for (const std::string& argument : arguments) {
-      expanded.push_back(argument[0] == '@' ? folder_.File(argument.substr(1)) : argument);
-    }
-    return RunProgram(TESSARINE_RENDER_PROGRAM, expanded, folder_.Path());
-  }
-
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  TempFolder folder_;
-};
-
-struct ErrorCase {
-  const char* Name;
-  std::vector<std::string> Arguments;
-  int Status;
-  std::string Says;  // a part of the one line
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* out) {
-  *out << c.Name;
-}
-
-class RenderErrorTest : public RenderProgramTest,
-                        public ::testing::WithParamInterface<ErrorCase> {};
-
 TEST_P(RenderErrorTest, OneLineAStatusAndNothingWritten) {
   const ErrorCase& c = GetParam();
-  const std::vector<std::string> before = FolderNames();
+  const std::vector<std::string> before = NamesIn(folder_.Path());
 
   const ProgramRun run = Run(c.Arguments);
 
@@ -80,7 +23,7 @@ TEST_P(RenderErrorTest, OneLineAStatusAndNothingWritten) {
   EXPECT_EQ(run.Errors.rfind("tessarine-render: ", 0), 0u) << run.Errors;
   EXPECT_NE(run.Errors.find(c.Says), std::string::npos) << run.Errors;
   EXPECT_TRUE(run.Output.empty());
-  EXPECT_EQ(FolderNames(), before);
+  EXPECT_EQ(NamesIn(folder_.Path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,11 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     OutputNotWritten, RenderErrorTest,
     ::testing::Values(
         ErrorCase{"NoSuchFolder", {"@data.bin", "-o", "@no/such/o.png"}, 4, "cannot write"},
-        ErrorCase{"AFolder", {"@data.bin", "--format", "png", "-o", "@folder"}, 4, "cannot write"},
-        ErrorCase{"AFullDevice",
-                  {"@data.bin", "--format", "bmp", "-o", "/dev/full"},
-                  4,
-                  "a write failed"}),
+        ErrorCase{"AFolder", {"@data.bin", "--format", "png", "-o", "@folder"}, 4, "cannot write"}),
     CaseName<ErrorCase>);
 
 TEST_F(RenderProgramTest, StandardOutputTakesTheSameImageAsAFile) {
@@ -179,6 +118,7 @@ TEST_F(RenderProgramTest, ASuccessfulRenderSaysNothing) {
   EXPECT_TRUE(FileExists(folder_.File("all.png")));
 }
 
+// Standard output is text: its lines end as the system's text files do (CR LF on Windows).
 TEST_F(RenderProgramTest, HelpAndVersionGoToStandardOutput) {
   const ProgramRun help = Run({"--help"});
   const ProgramRun version = Run({"--version"});
@@ -188,34 +128,8 @@ TEST_F(RenderProgramTest, HelpAndVersionGoToStandardOutput) {
             0u);
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(std::string(version.Output.begin(), version.Output.end()),
-            "tessarine-render (Tessarine) 1.0\n");
+            std::string("tessarine-render (Tessarine) 1.0") + TextLineEnd());
   EXPECT_EQ(help.Errors + version.Errors, "");
-}
-
-// The image is written beside the old file and takes its place only once whole: a write that
-// fails half-way, here at the file-size limit, leaves the old file and nothing else.
-TEST_F(RenderProgramTest, AFailedWriteKeepsTheOldFile) {
-  const std::string out = folder_.File("sheet.bmp");
-  WriteFileBytes(out, {1, 2, 3});
-  ASSERT_EQ(chmod(out.c_str(), 0640), 0);
-  const std::vector<std::string> before = FolderNames();
-  const std::string data = folder_.File("data.bin");
-  const char* argv[] = {"tessarine-render", "--bpp", "24",       "--tile", "8x8",
-                        data.c_str(),       "-o",    out.c_str()};
-  int status = -1;
-
-  ASSERT_NO_FATAL_FAILURE(
-      RunWithFileSizeLimit(100000, [&] { status = RunRenderCommand(8, argv); }));
-
-  EXPECT_EQ(status, kRenderOutputNotWritten);
-  EXPECT_EQ(ReadFileBytes(out), (Bytes{1, 2, 3}));
-  EXPECT_EQ(FolderNames(), before);
-
-  EXPECT_EQ(RunRenderCommand(8, argv), kRenderWritten);
-  EXPECT_EQ(ReadFileBytes(out).size(), 54u + 640 * 480 * 3);
-  struct stat status_ {};
-  ASSERT_EQ(stat(out.c_str(), &status_), 0);
-  EXPECT_EQ(status_.st_mode & 07777, 0640u);
 }
 
 }  // namespace

@@ -2,26 +2,29 @@
 
 #include <algorithm>
 
+#include "files/settings_view.h"
 #include "view/pixel_formats.h"
+#include "view/view_layout.h"
 #include "view/view_state.h"
 
 namespace {
-
-constexpr uint16_t kNarrowestTile = 8;
 
 // The view a first run of the window starts with, then what the settings file holds, as the
 // window loads it (the columns drawn become the columns wanted), then the options.
 void ChooseView(const RenderOptions& options, const SettingsRecord* settings) {
   ViewState = kInitialViewState;
   if (settings != nullptr) {
-    ViewState.BppMode = settings->BppMode;
-    ViewState.TileWidth = settings->TileWidth;
-    ViewState.TileHeight = settings->TileHeight;
-    ViewState.AutoAdjustColumns = settings->AutoAdjustColumns;
-    ViewState.DesiredColumns = settings->Columns;
+    PutSettingsInView(*settings);
   }
   if (options.HasBpp) {
     ViewState.BppMode = options.BppMode;
+  }
+  ViewLayoutActive = options.HasLayout;
+  if (options.HasLayout) {
+    // A layout reads the consoles' 8 x 8 tiles unless --tile says otherwise.
+    ViewLayout = options.Layout;
+    ViewState.TileWidth = kLayoutTileSide;
+    ViewState.TileHeight = kLayoutTileSide;
   }
   if (options.HasTile) {
     ViewState.TileWidth = options.TileWidth;
@@ -31,13 +34,12 @@ void ChooseView(const RenderOptions& options, const SettingsRecord* settings) {
 
 // Only a settings file can hold values past the window's keys' limits.
 bool CheckSettingsView(std::string* problem) {
-  if (FindPixelFormat(ViewState.BppMode) == nullptr) {
+  if (!ViewLayoutActive && FindPixelFormat(ViewState.BppMode) == nullptr) {
     *problem = "the settings file's bpp " + std::to_string(ViewState.BppMode) +
                " is not 1, 2, 4, 8, 16 or 24: give --bpp";
     return false;
   }
-  if (ViewState.TileWidth < kNarrowestTile || ViewState.TileWidth > kViewWidth ||
-      ViewState.TileHeight < 1 || ViewState.TileHeight > kViewHeight) {
+  if (!TileSizeInLimits(ViewState.TileWidth, ViewState.TileHeight)) {
     *problem = "the settings file's tile " + std::to_string(ViewState.TileWidth) + "x" +
                std::to_string(ViewState.TileHeight) +
                " is not 8 to 640 wide and 1 to 480 high: give --tile";
@@ -117,6 +119,7 @@ bool ResolveRenderSheet(const RenderOptions& options, const SettingsRecord* sett
   sheet->TileWidth = ViewState.TileWidth;
   sheet->TileHeight = ViewState.TileHeight;
   sheet->Columns = ViewState.Columns;
+  sheet->Layout = ActiveViewLayout();
   if (!ChooseRange(options, fileBytes, sheet, problem)) {
     return false;
   }

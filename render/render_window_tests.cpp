@@ -3,9 +3,7 @@
 // the window wrote, a palette the window loaded), and a PNG's pixels are those RenderPage
 // draws on the scripted backend, page after page, up to a range's end inside a tile, with
 // or without a black palette entry, and past 4 GiB. The real program is run each time.
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -153,12 +151,6 @@ const ViewCase kViews[] = {
 class RenderWindowTest : public FileCommandsFixture,
                          public ::testing::WithParamInterface<ViewCase> {
  protected:
-  // The start-up palette as a new process has it: entry 255 is black only in a fresh one.
-  void SetUp() override {
-    std::fill(std::begin(Palette), std::end(Palette), PaletteEntry{0, 0, 0, 0});
-    FileCommandsFixture::SetUp();
-  }
-
   // The file opened as File > Open opens it, and the view drawn as after a key press.
   void ShowView(const ViewCase& c, const Bytes& data) {
     WriteFileBytes(File("data.bin"), data);
@@ -373,11 +365,7 @@ TEST_F(RenderPaletteTest, AnOffsetPast4GiBShowsTheBytesThere) {
   const uint64_t far = uint64_t{5} << 30;
   const Bytes tail = Pattern(20000, 9);
   const std::string sparse = File("sparse.bin");
-  const int descriptor = open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_GE(descriptor, 0);
-  ASSERT_EQ(pwrite(descriptor, tail.data(), tail.size(), static_cast<off_t>(far)),
-            static_cast<ssize_t>(tail.size()));
-  ASSERT_EQ(close(descriptor), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytesAt(sparse, far, tail));
   const ViewCase c{"Mode8", 8, 16, 16, 0, 100, 0};
   ShowView(c, tail);
   const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,

@@ -23,9 +23,10 @@ struct PngLayout {
 };
 
 bool HasUndrawnPixels(const TileSheet& sheet, const PixelFormat& format) {
+  const uint64_t shown = sheet.Layout != nullptr ? LayoutRowPixels(*sheet.Layout, sheet.TileWidth)
+                                                 : RowPixels(format, sheet.TileWidth);
   uint64_t end = 0;
-  return RowPixels(format, sheet.TileWidth) < sheet.TileWidth || !SheetReadEnd(sheet, &end) ||
-         end > sheet.EndByte;
+  return shown < sheet.TileWidth || !SheetReadEnd(sheet, &end) || end > sheet.EndByte;
 }
 
 bool IsBlack(uint32_t index) {
@@ -33,12 +34,17 @@ bool IsBlack(uint32_t index) {
   return colour.Red == 0 && colour.Green == 0 && colour.Blue == 0;
 }
 
+// The fewest bits a PNG index may have that reach `entries` entries.
+int IndexDepth(uint32_t entries) {
+  return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
+}
+
 PngLayout ChooseLayout(const TileSheet& sheet, const PixelFormat& format) {
-  if (format.Colour != ColourRule::PaletteIndex) {
+  const uint32_t entries = SheetPaletteEntries(sheet);
+  if (entries == 0) {
     return PngLayout{false, 8, 0, 0, false};
   }
-  const uint32_t entries = 1u << format.DataBits;
-  PngLayout layout{true, format.DataBits, entries, 0, false};
+  PngLayout layout{true, IndexDepth(entries), entries, 0, false};
   if (!HasUndrawnPixels(sheet, format)) {
     return layout;
   }
@@ -48,11 +54,11 @@ PngLayout ChooseLayout(const TileSheet& sheet, const PixelFormat& format) {
       return layout;
     }
   }
-  if (format.DataBits == 8) {
+  if (entries == kPaletteEntries) {
     return PngLayout{false, 8, 0, 0, false};
   }
-  // One more entry, and indexes of twice the bits to reach it.
-  return PngLayout{true, 2 * format.DataBits, entries + 1, entries, true};
+  // One more entry, and indexes wide enough to reach it.
+  return PngLayout{true, IndexDepth(entries + 1), entries + 1, entries, true};
 }
 
 // The file's rows, one put together at a time from the sheet's tile lines.
@@ -79,7 +85,7 @@ void PutIndexedTile(const PngRows& rows, const TileLine& tile, uint64_t* bit) {
   // Indexes stored as the data holds them: the tile's line is its row's bytes.
   if (tile.Drawn == width && depth == format.DataBits && *bit % 8 == 0 &&
       width * format.DataBits % 8 == 0) {
-    std::memcpy(rows.Row + *bit / 8, tile.Row, width * format.DataBits / 8);
+    std::memcpy(rows.Row + *bit / 8, tile.Row, RowBytesRead(format, width));
     *bit += width * format.DataBits;
     return;
   }
@@ -145,7 +151,7 @@ void SetColourTable(png_structp png, png_infop info, const PngLayout& layout) {
 // Everything between setjmp and the last row: only plain records live here, so the longjmp
 // of an error skips no destructor.
 bool WritePng(png_structp png, png_infop info, ByteSink* sink, const TileSheet& sheet,
-              PngRows* rows, TileLine* tiles) {
+              PngRows* rows, TileLine* tiles, uint8_t* decoded) {
   if (setjmp(png_jmpbuf(png)) != 0) {
     return false;
   }
@@ -161,7 +167,7 @@ bool WritePng(png_structp png, png_infop info, ByteSink* sink, const TileSheet& 
     SetColourTable(png, info, rows->Layout);
   }
   png_write_info(png, info);
-  ForEachSheetLine(sheet, *rows->Format, tiles, PutPngRow, rows);
+  ForEachSheetLine(sheet, *rows->Format, tiles, decoded, PutPngRow, rows);
   png_write_end(png, info);
   return true;
 }
@@ -171,12 +177,12 @@ bool WritePng(png_structp png, png_infop info, ByteSink* sink, const TileSheet& 
 bool SheetPngFits(const TileSheet& sheet) {
   const uint64_t width = SheetWidth(sheet);
   const uint64_t lines = SheetLines(sheet);
-  return FindPixelFormat(sheet.BppMode) != nullptr && width >= 1 && width <= kLargestPngSide &&
+  return SheetLineFormat(sheet) != nullptr && width >= 1 && width <= kLargestPngSide &&
          lines >= 1 && lines <= kLargestPngSide;
 }
 
 bool WriteSheetPng(const TileSheet& sheet, ByteSink* sink) {
-  const PixelFormat* format = FindPixelFormat(sheet.BppMode);
+  const PixelFormat* format = SheetLineFormat(sheet);
   if (format == nullptr || !SheetPngFits(sheet)) {
     return false;
   }
@@ -186,6 +192,7 @@ bool WriteSheetPng(const TileSheet& sheet, ByteSink* sink) {
       layout.Indexed ? (width * static_cast<uint64_t>(layout.BitDepth) + 7) / 8 : 3 * width;
   std::vector<uint8_t> row(rowBytes);
   std::vector<TileLine> tiles(sheet.Columns);
+  std::vector<uint8_t> decoded(SheetDecodeBytes(sheet));
   PngRows rows{nullptr, format, layout, sheet.TileWidth, sheet.Columns, row.data(), rowBytes};
 
   png_structp png =
@@ -194,7 +201,7 @@ bool WriteSheetPng(const TileSheet& sheet, ByteSink* sink) {
   bool written = false;
   if (info != nullptr) {
     rows.Png = png;
-    written = WritePng(png, info, sink, sheet, &rows, tiles.data());
+    written = WritePng(png, info, sink, sheet, &rows, tiles.data(), decoded.data());
   }
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   FlushByteSink(sink);

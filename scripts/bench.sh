@@ -13,7 +13,7 @@ jobs=$((jobs < 6 ? jobs : 6))
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF -DTESSARINE_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
-for bench in render_bench export_bench qt_present_bench open_bench render_command_bench; do
+for bench in render_bench layout_redraw_bench export_bench qt_present_bench open_bench render_command_bench; do
   QT_QPA_PLATFORM=offscreen "$build/bench/$bench" "$@"
 done
 # The first two processors this shell may run on.

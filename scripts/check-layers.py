@@ -5,7 +5,8 @@ The layers and what each may use are read from the table under "Source layout, f
 bottom up" in README.md, so the table and the code cannot drift apart. A file belongs to the
 layer of the longest folder that holds it; unit tests (*_tests.cpp) belong to the tests,
 which may use everything. Only quoted includes name the project's folders; an include of a
-Qt header (<Q...>) counts as using Qt.
+Qt header (<Q...>) counts as using Qt. <windows.h> may be included only in platform/win32/
+and in the Windows sources (*_win32.cpp) of files/ and of the tests.
 
     scripts/check-layers.py [repository folder]
 """
@@ -16,6 +17,7 @@ import subprocess
 import sys
 
 HEADING = "## Source layout, from the bottom up"
+WINDOWS_H = re.compile(r'^\s*#\s*include\s+<windows\.h>', re.IGNORECASE | re.MULTILINE)
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<(Q[A-Za-z]*)(?:/[^>]*)?>)')
 TICKED = re.compile(r"`([^`]+)`")
 
@@ -65,11 +67,27 @@ def sources(root):
                 and not p.relative_to(root).parts[0].startswith("build")]
 
 
+def may_include_windows_h(path):
+    """The Win32 backend, and the Windows sources of the file seam and of the tests."""
+    posix = path.as_posix()
+    if posix.startswith("platform/win32/"):
+        return True
+    if not path.name.endswith("_win32.cpp") and not path.name.endswith("_win32_tests.cpp"):
+        return False
+    return posix.startswith("files/") or posix.startswith("tests/") or \
+        path.name.endswith("_tests.cpp")
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     layers = read_layers(root / "README.md")
     problems = []
     for path in sources(root):
+        if path.suffix in (".cpp", ".h") and not may_include_windows_h(path):
+            text = (root / path).read_text(encoding="utf-8", errors="replace")
+            if WINDOWS_H.search(text):
+                problems.append(f"{path}: includes windows.h, which only platform/win32/ and "
+                                f"the Windows sources of files/ and the tests may")
         layer = layer_of(path, layers)
         if layer is None:
             continue
@@ -92,7 +110,8 @@ def main():
         print(problem, file=sys.stderr)
     if problems:
         print(f"check-layers: {len(problems)} include(s) reach a layer not listed under "
-              f"'May use' in README.md", file=sys.stderr)
+              f"'May use' in README.md, or include windows.h outside its places",
+              file=sys.stderr)
         return 1
     return 0
 

@@ -23,3 +23,6 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # The parsers of outside input, fed generated files.
 "$root/scripts/fuzz.sh"
+
+# The Windows program, cross-built, and its tests under Wine.
+"$root/scripts/test-windows.sh"

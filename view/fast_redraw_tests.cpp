@@ -18,7 +18,9 @@
 #include "tests/support/per_pixel_redraw.h"
 #include "tests/support/test_bytes.h"
 #include "tests/support/test_palettes.h"
+#include "view/page_fill.h"
 #include "view/page_renderer.h"
+#include "view/tile_colours.h"
 #include "view/tile_decoders.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
@@ -320,6 +322,78 @@ TEST_F(FastRedrawTest, FormatsWithoutADecoderStayBlackLikeThePerPixelRedraw) {
     EXPECT_TRUE(BitmapBytes(WorkBitmap) == wanted) << "BppMode " << +bpp;
   }
 }
+
+// Where the processor has SSSE3, the whole tiles of a 16- or 24-bit page in either usual
+// layout are converted with its shuffles; a page that fell back to the plain conversions
+// would look the same, only slower.
+struct LinesCase {
+  const char* Name;
+  uint8_t BppMode;
+  uint16_t TileWidth;
+  uint16_t TileHeight;
+  ChannelOrder Order;
+  DataEnd End;
+  PageLines Taken;  // on a processor with SSSE3
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+constexpr ChannelOrder kBlueLow = {"BlueLow", 16, 8, 0};
+constexpr ChannelOrder kRedLow = {"RedLow", 0, 8, 16};
+constexpr ChannelOrder kGreenLow = {"GreenLow", 8, 0, 16};
+
+const LinesCase kLinesCases[] = {
+    {"Words555Of8x8", 16, 8, 8, kBlueLow, After(4801, 0, 0), PageLines::Ssse3},
+    {"Words555Of16x16RedLow", 16, 16, 16, kRedLow, After(1201, 0, 0), PageLines::Ssse3},
+    {"Words555OddWidth", 16, 13, 5, kBlueLow, After(100, 0, 0), PageLines::Ssse3},
+    {"Bgr888Of8x8", 24, 8, 8, kBlueLow, After(4801, 0, 0), PageLines::Ssse3},
+    {"Bgr888Of16x16RedLow", 24, 16, 16, kRedLow, After(1201, 0, 0), PageLines::Ssse3},
+    {"Bgr888OddWidthRedLow", 24, 13, 5, kRedLow, After(100, 0, 0), PageLines::Ssse3},
+    {"Words555GreenLowHasNoShuffle", 16, 8, 8, kGreenLow, After(4801, 0, 0), PageLines::Plain},
+    {"Bgr888GreenLowHasNoShuffle", 24, 8, 8, kGreenLow, After(4801, 0, 0), PageLines::Plain},
+    {"PaletteFormatsArePlain", 8, 8, 8, kBlueLow, After(4801, 0, 0), PageLines::Plain},
+    {"NoWholeTileHasNoLines", 24, 8, 8, kBlueLow, After(0, 3, 0), PageLines::None},
+};
+
+bool ProcessorHasSsse3() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("ssse3");
+#else
+  return false;
+#endif
+}
+
+class PageLinesTest : public FastRedrawTest, public ::testing::WithParamInterface<LinesCase> {
+ protected:
+  void SetUp() override {
+    FastRedrawTest::SetUp();
+    greenShift_ = _rgb_g_shift_24;
+  }
+  void TearDown() override {
+    _rgb_g_shift_24 = greenShift_;
+    FastRedrawTest::TearDown();
+  }
+  int greenShift_ = 0;
+};
+
+TEST_P(PageLinesTest, TakeTheShufflesWhereTheProcessorHasThem) {
+  const LinesCase& c = GetParam();
+  _rgb_r_shift_24 = c.Order.RedShift;
+  _rgb_g_shift_24 = c.Order.GreenShift;
+  _rgb_b_shift_24 = c.Order.BlueShift;
+  ViewState = ViewStateRecord{c.TileWidth, c.TileHeight, c.BppMode, 1, 1, 1, 0, 0};
+  LoadData(c.End, 0);
+
+  RenderPage(nullptr);
+
+  const bool shuffles = ProcessorHasSsse3();
+  EXPECT_EQ(LastPageLines(), c.Taken == PageLines::Ssse3 && !shuffles ? PageLines::Plain : c.Taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageLinesTest, ::testing::ValuesIn(kLinesCases),
+                         CaseName<LinesCase>);
 
 // --- Tiles drawn one by one: edges, clipping, other bitmaps ------------------------------
 

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-#include "view/tile_decoders.h"
+#include "view/layout_page.h"
+#include "view/page_fill.h"
+#include "view/view_layout.h"
 #include "view/view_state.h"
 #include "view/work_bitmap.h"
 
@@ -29,7 +31,9 @@ std::string FormatTitleLine() {
   const unsigned offset = ViewState.ViewOffset;
   const int width = ViewState.TileWidth;
   const int height = ViewState.TileHeight;
-  const int bpp = ViewState.BppMode;
+  // A layout shows its own bits per pixel, its name added at the end.
+  const PixelLayout* layout = ActiveViewLayout();
+  const int bpp = layout != nullptr ? layout->Bits : ViewState.BppMode;
   const int columns = ViewState.Columns;
   // Measured first, so the whole line is kept however many digits the numbers have.
   const int length =
@@ -41,6 +45,9 @@ std::string FormatTitleLine() {
   std::snprintf(line.data(), line.size(), format, kProductName, offset, width, height, bpp,
                 columns);
   line.resize(static_cast<size_t>(length));
+  if (layout != nullptr) {
+    line += std::string(" \\ layout = ") + layout->Name;
+  }
   return line;
 }
 
@@ -49,7 +56,9 @@ void RenderPage(WindowHandle window) {
   const std::string title = FormatTitleLine();
   PlatformSetWindowTitle(window, title.c_str());
   // A mode only a settings file can hold has no pixel format: such a page stays black.
-  if (WorkBitmap != nullptr) {
+  if (WorkBitmap != nullptr && ActiveViewLayout() != nullptr) {
+    ClearAndDrawLayoutPage(WorkBitmap, *ActiveViewLayout());
+  } else if (WorkBitmap != nullptr) {
     ClearAndDrawPage(WorkBitmap);
   }
 }

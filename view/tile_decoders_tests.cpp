@@ -15,6 +15,7 @@
 #include "tests/support/test_bytes.h"
 #include "tests/support/test_palettes.h"
 #include "view/pixel_formats.h"
+#include "view/tile_colours.h"
 #include "view/tile_decoders.h"
 #include "view/view_state.h"
 

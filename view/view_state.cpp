@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "view/pixel_formats.h"
+#include "view/view_layout.h"
+
 ViewStateRecord ViewState = kInitialViewState;
 
 namespace {
@@ -18,18 +21,25 @@ uint32_t WholeTilesDown() {
 
 }  // namespace
 
+// A tile's bytes end where a row after its last would start. Only a settings file can hold a
+// mode with no pixel format: nothing is drawn in one, but the keys still step by a tile, of
+// as many bits a pixel as the mode's number, below 8 rounded up to a divisor of 8 and from 8
+// on down to whole bytes. Formed in 32 bits as the view always has.
 uint32_t TileBytesOf(uint8_t bpp, uint16_t tileWidth, uint16_t tileHeight) {
+  if (const PixelFormat* format = FindPixelFormat(bpp)) {
+    return static_cast<uint32_t>(RowStart(*format, tileHeight, tileWidth));
+  }
   const uint32_t area = static_cast<uint32_t>(tileWidth) * static_cast<uint32_t>(tileHeight);
   if (bpp >= 1 && bpp <= 8) {
     return area / (8u / bpp);
-  }
-  if (bpp == 24) {
-    return area * 4u;
   }
   return area * (bpp / 8u);
 }
 
 uint32_t BytesPerTile() {
+  if (const PixelLayout* layout = ActiveViewLayout()) {
+    return LayoutTileBytes(*layout, ViewState.TileWidth, ViewState.TileHeight);
+  }
   return TileBytesOf(ViewState.BppMode, ViewState.TileWidth, ViewState.TileHeight);
 }
 

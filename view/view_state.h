@@ -6,6 +6,20 @@
 inline constexpr uint16_t kViewWidth = 640;
 inline constexpr uint16_t kViewHeight = 480;
 
+// The tile sizes the view offers: the keys keep a tile inside them, and tessarine-render
+// accepts no other. A settings file may still hold one outside them.
+inline constexpr uint16_t kMinTileWidth = 8;
+inline constexpr uint16_t kMaxTileWidth = kViewWidth;
+inline constexpr uint16_t kMinTileHeight = 1;
+inline constexpr uint16_t kMaxTileHeight = kViewHeight;
+
+// Whether a width and height lie inside those limits; 64-bit so that a parsed number is
+// tested before it is narrowed.
+inline bool TileSizeInLimits(uint64_t width, uint64_t height) {
+  return width >= kMinTileWidth && width <= kMaxTileWidth && height >= kMinTileHeight &&
+         height <= kMaxTileHeight;
+}
+
 struct ViewStateRecord {
   uint16_t TileWidth;
   uint16_t TileHeight;
@@ -17,14 +31,18 @@ struct ViewStateRecord {
   uint16_t Rows;
 };
 
-inline constexpr ViewStateRecord kInitialViewState = {640, 480, 4, 1, 1, 1, 0, 0};
+// The view of a first run, and what a settings file without a key gives for it: 4 bits per
+// pixel in tiles of 640 x 480, fitting on (255, as a settings file stores "on"), and one
+// column and one row until the first redraw fits the grid.
+inline constexpr ViewStateRecord kInitialViewState = {640, 480, 4, 1, 1, 255, 0, 1};
 
 extern ViewStateRecord ViewState;
 
 // Data bytes of one tile of the given size in a BppMode, formed in 32 bits as the view
 // always has.
 uint32_t TileBytesOf(uint8_t bppMode, uint16_t tileWidth, uint16_t tileHeight);
-// Data bytes of one tile in the current BppMode: TileBytesOf the ViewState's values.
+// Data bytes of one tile in the current BppMode (TileBytesOf the ViewState's values), or in
+// the active layout (view/view_layout.h).
 uint32_t BytesPerTile();
 // One tile row: BytesPerTile() * Columns.
 uint32_t BytesPerRow();

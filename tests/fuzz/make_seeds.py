@@ -104,6 +104,21 @@ def palette_seeds():
     write("palette_fuzz", "trailer_772.act", pattern(768) + b"\0\1\0\0")
 
 
+# --- palette_formats_fuzz: palette files for tessarine-render's --palette ------------------
+
+def palette_formats_seeds():
+    target = "palette_formats_fuzz"
+    write(target, "table.act", bytes(range(256)) * 3)
+    write(target, "jasc.pal", "JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 128 1\r\n9 9 9\r\n")
+    write(target, "jasc_bad.pal", "JASC-PAL\n0100\n2\n1 2 300\n")
+    write(target, "gimp.gpl", "GIMP Palette\nName: x\nColumns: 2\n# c\n  1   2   3\tone\n4 5 6\n")
+    entries = b"".join(bytes([i, 255 - i, i // 2, 0]) for i in range(16))
+    data = b"data" + struct.pack("<I", 4 + len(entries)) + b"\x00\x03" + struct.pack("<H", 16)
+    body = b"PAL " + b"INFO" + struct.pack("<I", 1) + b"x\0" + data + entries
+    write(target, "riff.pal", b"RIFF" + struct.pack("<I", len(body)) + body)
+    write(target, "riff_cut.pal", (b"RIFF" + struct.pack("<I", len(body)) + body)[:40])
+
+
 # --- view_fuzz: a view state, events and the data ----------------------------------------------
 
 # Event bytes: a key by its index in the key table, or a wheel turn from 0xC0 on.
@@ -176,4 +191,5 @@ if __name__ == "__main__":
     settings_seeds()
     import_seeds()
     palette_seeds()
+    palette_formats_seeds()
     view_seeds()

@@ -32,16 +32,7 @@ class QtProgramTest : public ::testing::Test {
 
   std::string Title() const { return widget_->windowTitle().toStdString(); }
 
-  QAction* MenuItem(const QString& text) const {
-    for (QAction* popup : widget_->menuBar()->actions()) {
-      for (QAction* item : popup->menu()->actions()) {
-        if (item->text() == text) {
-          return item;
-        }
-      }
-    }
-    return nullptr;
-  }
+  QAction* MenuItem(const QString& text) const { return qttest::FindMenuItem(widget_, text); }
 
   std::vector<std::string> EnabledItems() const {
     std::vector<std::string> enabled;

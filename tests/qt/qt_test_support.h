@@ -18,6 +18,8 @@
 #include <QWindow>
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -37,6 +39,19 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
 QT_END_NAMESPACE
 
 namespace qttest {
+
+// The item of the window's menu bar with this text, in any of its menus; null when none has
+// it.
+inline QAction* FindMenuItem(QMainWindow* window, const QString& text) {
+  for (QAction* popup : window->menuBar()->actions()) {
+    for (QAction* item : popup->menu()->actions()) {
+      if (item->text() == text) {
+        return item;
+      }
+    }
+  }
+  return nullptr;
+}
 
 struct RecordedMessage {
   uint32_t Id;

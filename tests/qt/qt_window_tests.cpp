@@ -36,16 +36,7 @@ class QtWindowTest : public ::testing::Test {
     ASSERT_NE(view_, nullptr);
   }
 
-  QAction* MenuItem(const QString& text) const {
-    for (QAction* popup : widget_->menuBar()->actions()) {
-      for (QAction* item : popup->menu()->actions()) {
-        if (item->text() == text) {
-          return item;
-        }
-      }
-    }
-    return nullptr;
-  }
+  QAction* MenuItem(const QString& text) const { return qttest::FindMenuItem(widget_, text); }
 
   // A point of the view in the window's coordinates.
   QPoint InView(int x, int y) const { return view_->mapTo(widget_, QPoint(x, y)); }

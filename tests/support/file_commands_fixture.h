@@ -27,19 +27,17 @@ class FileCommandsFixture : public ::testing::Test {
     ASSERT_TRUE(StartUp(PlatformProgramInstance(), SW_SHOWNORMAL));
   }
 
-  void TearDown() override { ReleaseDataBuffer(); }
+  // What start-up made, released as the window's destruction releases it (unless a test
+  // already closed the window), so that tests run one after another in a process leak none.
+  void TearDown() override {
+    ReleaseDataBuffer();
+    ReleaseDrawingBuffers();
+  }
 
   std::string File(const std::string& name) const { return folder_.File(name); }
 
   // Every name in the test's folder, sorted: what a command left there.
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return NamesIn(folder_.Path()); }
 
   // Texts of the message boxes shown so far, each checked to be an error box of the window.
   static std::vector<std::string> Messages() {

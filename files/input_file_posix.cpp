@@ -107,6 +107,10 @@ std::FILE* OpenInputFile(const char* path, uint64_t* length) {
   return file;
 }
 
+void ExpectSequentialReads(std::FILE* file) {
+  posix_fadvise(fileno(file), 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
 bool ReadInputAt(int descriptor, uint8_t* bytes, uint64_t count, uint64_t offset, uint64_t* got) {
   *got = 0;
   while (*got < count) {

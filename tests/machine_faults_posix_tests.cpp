@@ -82,14 +82,6 @@ class MachineFaultsTest : public FileCommandsFixture {
   static bool SamePalette(const std::vector<PaletteEntry>& entries) {
     return std::memcmp(entries.data(), Palette, sizeof(Palette)) == 0;
   }
-  static std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   // After a fault every command still does its work: Open loads and shows a good file, Save
   // As and Save write it, Export Bitmap writes the page, Import Bitmap passes that export and

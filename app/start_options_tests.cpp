@@ -1,0 +1,186 @@
+// The window's start options: read by the shared table, put into effect around the named
+// file's Open, a layout shown until a key 1 to 6 leaves it and never saved, bad input ending
+// the start with one line.
+#include "app/start_options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "palette/palette.h"
+#include "platform/scripted/scripted_platform.h"
+#include "tests/support/temp_folder.h"
+#include "view/view_layout.h"
+#include "view/view_state.h"
+
+namespace {
+
+class StartOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scripted::Reset();
+    scripted::SetModulePath(folder_.File("tessarine"));
+    std::vector<uint8_t> data(4096);
+    for (size_t i = 0; i < data.size(); ++i) {
+      data[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    }
+    WriteFileBytes(folder_.File("data.bin"), data);
+  }
+  void TearDown() override { ViewLayoutActive = false; }
+
+  CommandLine Parse(std::vector<std::string> arguments) const {
+    std::vector<const char*> argv = {"tessarine"};
+    for (std::string& argument : arguments) {
+      argument = argument[0] == '@' ? folder_.File(argument.substr(1)) : argument;
+    }
+    arguments_ = arguments;
+    for (const std::string& argument : arguments_) {
+      argv.push_back(argument.c_str());
+    }
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  }
+
+  // The whole run with the arguments; `during` runs inside the message loop.
+  void Run(const std::vector<std::string>& arguments, std::function<void()> during) {
+    scripted::Reset();
+    scripted::SetModulePath(folder_.File("tessarine"));
+    line_ = Parse(arguments);
+    ASSERT_EQ(line_.Request, StartRequest::Window) << line_.Problem;
+    std::string problem;
+    ASSERT_EQ(PrepareStartOptions(line_, &start_, &problem), 0) << problem;
+    scripted::QueueAction(std::move(during));
+    EXPECT_EQ(TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, line_.File, &start_), 0);
+  }
+
+  std::string SettingsText() const {
+    const std::vector<uint8_t> bytes = ReadFileBytes(folder_.File("tessa.ini"));
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  TempFolder folder_;
+  mutable std::vector<std::string> arguments_;
+  CommandLine line_;
+  StartOptions start_{};
+};
+
+TEST_F(StartOptionsTest, ALayoutShowsUntilAKeyLeavesItAndIsNeverSaved) {
+  std::string title;
+  std::string afterRight;
+  std::string afterKey;
+  uint32_t offsetAfterRight = 0;
+  Run({"--layout", "nes", "--offset", "0x10", "@data.bin"}, [&] {
+    title = scripted::CurrentTitle();
+    MainWindowProc(MainWindow, WM_KEYDOWN, VK_RIGHT, 0);
+    afterRight = scripted::CurrentTitle();
+    offsetAfterRight = ViewState.ViewOffset;
+    MainWindowProc(MainWindow, WM_KEYDOWN, '3', 0);
+    afterKey = scripted::CurrentTitle();
+  });
+  EXPECT_EQ(title,
+            "Tessarine - Offset: 0x00000010 \\ t. width = 8 \\ t. height = 8 \\ bpp = 2 \\ col num "
+            "= 80 \\ Auto col = on \\ layout = nes");
+  EXPECT_EQ(offsetAfterRight, 0x20u);  // one 16-byte tile on
+  EXPECT_NE(afterRight.find("layout = nes"), std::string::npos);
+  EXPECT_EQ(afterKey,
+            "Tessarine - Offset: 0x00000020 \\ t. width = 8 \\ t. height = 8 \\ bpp = 4 \\ col num "
+            "= 80 \\ Auto col = on");
+  EXPECT_FALSE(ViewLayoutActive);
+  const std::string settings = SettingsText();
+  EXPECT_NE(settings.find("DefaultBPPMode=4"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("nes"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("ayout"), std::string::npos) << settings;
+}
+
+TEST_F(StartOptionsTest, ViewOptionsOverTheSettingsAndAnOffsetHeldToTheKeysReach) {
+  std::string title;
+  Run({"--bpp", "16", "--tile", "24x10", "--columns", "7", "--offset", "0x1234567890", "@data.bin"},
+      [&] { title = scripted::CurrentTitle(); });
+  EXPECT_EQ(title,
+            "Tessarine - Offset: 0xffffffff \\ t. width = 24 \\ t. height = 10 \\ bpp = 16 \\ col "
+            "num = 7 \\ Auto col = off");
+  EXPECT_NE(SettingsText().find("DefaultBPPMode=16"), std::string::npos);
+}
+
+TEST_F(StartOptionsTest, APaletteFromTheFileOrAPaletteFileColoursTheStart) {
+  std::vector<uint8_t> data(64, 0);
+  data[0] = 0x1F;  // entry 0: red 31
+  data[3] = 0x7C;  // entry 1: blue 31
+  WriteFileBytes(folder_.File("pal.bin"), data);
+  PaletteEntry entries[2] = {};
+  Run({"--palette-at", "0,bgr555le,16", "@pal.bin"}, [&] {
+    entries[0] = Palette[0];
+    entries[1] = Palette[1];
+  });
+  EXPECT_EQ(entries[0].Red, 62);
+  EXPECT_EQ(entries[0].Blue, 0);
+  EXPECT_EQ(entries[1].Red, 0);
+  EXPECT_EQ(entries[1].Blue, 62);
+
+  const std::string jasc = "JASC-PAL\r\n0100\r\n2\r\n4 8 12\r\n255 0 128\r\n";
+  WriteFileBytes(folder_.File("p.pal"), std::vector<uint8_t>(jasc.begin(), jasc.end()));
+  Run({"--palette", "@p.pal", "@data.bin"}, [&] {
+    entries[0] = Palette[0];
+    entries[1] = Palette[1];
+  });
+  EXPECT_EQ(entries[0].Red, 1);
+  EXPECT_EQ(entries[0].Green, 2);
+  EXPECT_EQ(entries[0].Blue, 3);
+  EXPECT_EQ(entries[1].Red, 63);
+  EXPECT_EQ(entries[1].Blue, 32);
+}
+
+TEST_F(StartOptionsTest, BadInputEndsTheStartWithOneLineAndAStatus) {
+  WriteFileBytes(folder_.File("bad.pal"), {'G', 'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e', 't', 't',
+                                           'e', '\n', '1', ' ', '2', '\n'});
+  struct Case {
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"--palette", "@bad.pal", "@data.bin"}, 3, "is not a palette file"},
+      {{"--palette", "@none.pal", "@data.bin"}, 3, "cannot read the palette"},
+      {{"--palette-at", "4000,rgb888,256", "@data.bin"}, 2, "do not fit"},
+      {{"--palette-at", "4097", "@data.bin"}, 2, "do not fit"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.Arguments);
+    ASSERT_EQ(line.Request, StartRequest::Window) << line.Problem;
+    StartOptions start{};
+    std::string problem;
+    EXPECT_EQ(PrepareStartOptions(line, &start, &problem), c.Status) << c.Arguments[0];
+    EXPECT_NE(problem.find(c.Says), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos);
+  }
+  const std::pair<std::vector<std::string>, const char*> usage[] = {
+      {{"--layout", "planar:2", "@data.bin"}, "--layout must be"},
+      {{"--layout", "nes", "--bpp", "8", "@data.bin"}, "cannot be used together"},
+      {{"--palette-at", "0"}, "name one"},
+      {{"--palette", "@p.pal", "--palette-at", "0", "@data.bin"}, "cannot be used together"},
+      {{"--tile", "7x8", "@data.bin"}, "--tile must be"},
+  };
+  for (const auto& [arguments, says] : usage) {
+    const CommandLine line = Parse(arguments);
+    EXPECT_EQ(line.Request, StartRequest::BadUsage) << arguments[0];
+    EXPECT_NE(line.Problem.find(says), std::string::npos) << line.Problem;
+  }
+}
+
+TEST_F(StartOptionsTest, TheUsageDescribesEveryOptionAndLayout) {
+  const std::string usage = UsageText();
+  for (const char* text : {"--layout", "--palette-at", "--offset", "--bpp", "--tile", "--columns",
+                           "--palette", "linear:", "planar:", "direct:"}) {
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+  }
+  for (int i = 0; i < kLayoutPresetCount; ++i) {
+    EXPECT_NE(usage.find(std::string("  ") + kLayoutPresets[i].Name + " "), std::string::npos)
+        << kLayoutPresets[i].Name;
+  }
+}
+
+}  // namespace

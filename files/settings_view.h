@@ -1,0 +1,14 @@
+// What a settings file's values set in the view, and the view's values it keeps: one rule for
+// the window program and tessarine-render alike.
+#pragma once
+
+#include "files/settings_text.h"
+
+// The ViewState as a run that read these settings starts: their pixel format, tile size,
+// fitting, and the columns and rows last drawn, the columns also as the columns wanted. The
+// offset is left as it is.
+void PutSettingsInView(const SettingsRecord& settings);
+
+// The view's values of the settings: the ViewState's format, tile size, fitting, columns and
+// rows. The folders are left as they are.
+void TakeViewSettings(SettingsRecord* settings);

@@ -1,0 +1,4 @@
+#include "view/view_layout.h"
+
+bool ViewLayoutActive = false;
+PixelLayout ViewLayout = {};
