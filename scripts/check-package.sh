@@ -10,12 +10,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 deb="$("$root/scripts/package.sh" | tail -n 1)"
 scratch="$(mktemp -d)"
 installed_here=0
-user_folder=
+user_folders=()
 cleanup() {
   if [ "$installed_here" -eq 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >/dev/null || true
   fi
-  rm -rf "$scratch" ${user_folder:+"$user_folder"}
+  rm -rf "$scratch" "${user_folders[@]}"
 }
 trap cleanup EXIT
 
@@ -58,6 +58,10 @@ for library in liballegro4.4 libqt6widgets6 libqt6gui6 libqt6core6 libsimpleini1
   libstdc++6 libc6; do
   grep -qxF "$library" <<<"$depended" || fail "Depends does not name $library: $depends"
 done
+# Qt's Wayland plugin, for a native window on a Wayland desktop.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+tr ',' '\n' <<<"$recommends" | sed -e 's/^ *//' -e 's/[ (].*//' | grep -qxF qt6-wayland ||
+  fail "Recommends does not name qt6-wayland: $recommends"
 for field in Section:graphics Priority:optional Package:tessarine; do
   value="$(dpkg-deb -f "$deb" "${field%%:*}")"
   [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value', not '${field#*:}'"
@@ -129,7 +133,7 @@ check_installed_run() {
   # Its own folder: the scratch folder is root's alone.
   local user
   user="$(mktemp -d)"
-  user_folder="$user"
+  user_folders+=("$user")
   mkdir -p "$user/dumps"
   head -c 70000 /dev/urandom >"$user/dumps/rom.bin"
   chown -R nobody:nogroup "$user"
@@ -157,6 +161,63 @@ check_installed_run() {
   [ ! -e /usr/bin/tessa.ini ] || fail "the installed program wrote /usr/bin/tessa.ini"
 }
 
+# The installed program on a Wayland desktop, as GNOME's session runs it: a Wayland compositor
+# (Weston, on a virtual X server) and an X server both offered, and no platform chosen. Its
+# window is a Wayland one: none appears on the X server, nothing about a missing platform
+# plugin is printed, and Alt+F4 typed through the compositor's seat ends the run, the file's
+# folder kept in the settings.
+check_installed_wayland_run() {
+  local user
+  user="$(mktemp -d)"
+  user_folders+=("$user")
+  mkdir -p "$user/dumps" "$user/runtime"
+  chmod 700 "$user/runtime"
+  head -c 70000 /dev/urandom >"$user/dumps/rom.bin"
+  chown -R nobody:nogroup "$user"
+  local status=0
+  timeout 120 setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$user" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$user/runtime" \
+    xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+      weston --backend=x11-backend.so --use-pixman --socket=wayland-check --width=800 \
+        --height=600 --idle-time=0 >"$HOME/weston.log" 2>&1 &
+      compositor=$!
+      for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/wayland-check" ] && break
+        sleep 0.1
+      done
+      WAYLAND_DISPLAY=wayland-check XDG_SESSION_TYPE=wayland tessarine "$1" 2>"$HOME/run.err" &
+      program=$!
+      # Keys reach the compositor through its window on the X server, under the pointer.
+      xdotool mousemove 400 300
+      outcome=3
+      for _ in $(seq 200); do
+        if xdotool search --name "^Tessarine" >/dev/null 2>&1; then
+          outcome=4  # an X window: not native
+          break
+        fi
+        if ! kill -0 "$program" 2>/dev/null; then
+          outcome=0
+          break
+        fi
+        xdotool key alt+F4
+        sleep 0.3
+      done
+      kill "$program" 2>/dev/null
+      wait "$program" || [ "$outcome" -ne 0 ] || outcome=5
+      kill "$compositor"
+      exit "$outcome"' sh "$user/dumps/rom.bin" >"$scratch/wayland-run.log" 2>&1 || status=$?
+  case "$status" in
+    0) ;;
+    4) fail "on a Wayland desktop the installed program opened an X window" ;;
+    *) fail "the installed tessarine FILE run on Wayland ended with $status: $(tail -n 5 "$user/run.err" "$scratch/wayland-run.log")" ;;
+  esac
+  if grep -q 'qt.qpa' "$user/run.err"; then
+    fail "the installed program on Wayland printed: $(grep 'qt.qpa' "$user/run.err" | head -n 3)"
+  fi
+  grep -qxF "TilePath=$user/dumps/" "$user/.config/tessarine/tessarine.ini" 2>/dev/null ||
+    fail "the installed program on Wayland kept no settings of the file it opened"
+}
+
 # Never over a copy already there, packaged or installed by hand.
 if [ "$(id -u)" -eq 0 ] && [ ! -e /usr/bin/tessarine ] &&
   ! dpkg-query -W -f='${Status}' tessarine 2>/dev/null | grep -q "ok installed"; then
@@ -170,6 +231,7 @@ if [ "$(id -u)" -eq 0 ] && [ ! -e /usr/bin/tessarine ] &&
   command -v tessarine >/dev/null || fail "tessarine is not on the PATH once installed"
   command -v tessarine-render >/dev/null || fail "tessarine-render is not on the PATH once installed"
   check_installed_run
+  check_installed_wayland_run
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tessarine >"$scratch/apt.log" 2>&1 ||
     fail "apt-get remove failed: $(tail -n 5 "$scratch/apt.log")"
   installed_here=0

@@ -13,6 +13,7 @@ packages=(
   python3 python3-pil imagemagick
   libbenchmark-dev
   xvfb xauth xdotool
+  weston qt6-wayland
   dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine64 nsis zip

@@ -52,6 +52,16 @@ struct LetterRow {
 };
 constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
 
+// The keypad's keysyms, KP_Space to KP_Equal, whatever Num Lock makes of its keys.
+constexpr uint32_t kFirstKeypadKeysym = 0xFF80;
+constexpr uint32_t kLastKeypadKeysym = 0xFFBD;
+// X keycodes of the keypad: '*', the block from '7' to '.', Enter and '/'.
+constexpr uint32_t kKeypadMultiplyKeycode = 63;
+constexpr uint32_t kFirstKeypadBlockKeycode = 79;
+constexpr uint32_t kLastKeypadBlockKeycode = 91;
+constexpr uint32_t kKeypadEnterKeycode = 104;
+constexpr uint32_t kKeypadDivideKeycode = 106;
+
 uint32_t Find(const KeyCode* table, size_t count, int qtKey) {
   for (size_t i = 0; i < count; ++i) {
     if (table[i].QtKey == qtKey) {
@@ -73,6 +83,20 @@ uint32_t KeypadKey(int qtKey) {
   const uint32_t code = Find(kKeypadKeys, qtKey);
   // With Num Lock off the keypad moves the cursor, as the arrow and page keys do.
   return code != 0 ? code : Find(kFunctionKeys, qtKey);
+}
+
+// Only xcb marks keypad keys with Qt's keypad modifier; wayland leaves it off, so the key
+// itself tells: its keysym, or failing one, its keycode.
+bool IsKeypadPress(Qt::KeyboardModifiers modifiers, uint32_t keycode, uint32_t keysym) {
+  if (modifiers.testFlag(Qt::KeypadModifier)) {
+    return true;
+  }
+  if (keysym != 0) {
+    return keysym >= kFirstKeypadKeysym && keysym <= kLastKeypadKeysym;
+  }
+  return keycode == kKeypadMultiplyKeycode ||
+         (keycode >= kFirstKeypadBlockKeycode && keycode <= kLastKeypadBlockKeycode) ||
+         keycode == kKeypadEnterKeycode || keycode == kKeypadDivideKeycode;
 }
 
 uint32_t LetterOrDigit(int qtKey) {
@@ -118,12 +142,14 @@ uint32_t ShiftedDigit(int qtKey) {
 }  // namespace
 
 uint32_t VirtualKeyForPress(int qtKey, Qt::KeyboardModifiers modifiers, uint32_t nativeScanCode,
-                            bool hasKeycodes) {
+                            uint32_t nativeVirtualKey, bool hasKeycodes) {
   // Windows delivers Alt combinations as system keys, which open the menus.
   if (modifiers.testFlag(Qt::AltModifier) || qtKey == Qt::Key_Alt) {
     return 0;
   }
-  if (modifiers.testFlag(Qt::KeypadModifier)) {
+  const uint32_t keycode = hasKeycodes ? nativeScanCode : 0;
+  const uint32_t keysym = hasKeycodes ? nativeVirtualKey : 0;
+  if (IsKeypadPress(modifiers, keycode, keysym)) {
     return KeypadKey(qtKey);
   }
   if (const uint32_t code = Find(kFunctionKeys, qtKey); code != 0) {
@@ -135,7 +161,6 @@ uint32_t VirtualKeyForPress(int qtKey, Qt::KeyboardModifiers modifiers, uint32_t
   if (const uint32_t code = LetterOrDigit(qtKey); code != 0) {
     return code;
   }
-  const uint32_t keycode = hasKeycodes ? nativeScanCode : 0;
   // The top row gives its digit whatever the layout types there ('&', '-' on French keys).
   if (const uint32_t code = TopRowDigit(keycode); code != 0) {
     return code;

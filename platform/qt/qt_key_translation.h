@@ -8,6 +8,7 @@
 
 // The virtual-key code for a key press, or 0 when the press is not a key-down message of the
 // window: Alt combinations stay with the menus, and keys without a code are dropped.
-// nativeScanCode is the X keycode under xcb and wayland (hasKeycodes), otherwise ignored.
+// Under xcb and wayland (hasKeycodes) nativeScanCode is the X keycode of the key and
+// nativeVirtualKey its keysym; elsewhere both are ignored.
 uint32_t VirtualKeyForPress(int qtKey, Qt::KeyboardModifiers modifiers, uint32_t nativeScanCode,
-                            bool hasKeycodes);
+                            uint32_t nativeVirtualKey, bool hasKeycodes);

@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_key_translation.h"
 #include "platform/qt/qt_menu.h"
@@ -19,7 +22,8 @@
 
 namespace {
 
-// Under these platforms a key event's native scan code is the X keycode of the physical key.
+// Under these platforms a key event's native scan code is the X keycode of the physical key,
+// and its native virtual key the keysym.
 bool PlatformReportsKeycodes() {
   const QString name = QGuiApplication::platformName();
   return name == QLatin1String("xcb") || name == QLatin1String("wayland");
@@ -56,6 +60,35 @@ QAction* QtMainWindow::MenuItem(uint16_t commandId) const {
   return it == menuItems_.end() ? nullptr : it->second;
 }
 
+void QtMainWindow::KeepClientSize(QSize size) {
+  const qreal ratio = devicePixelRatioF();
+  clientSize_ = ratio == std::round(ratio) ? QSize() : size;
+}
+
+void QtMainWindow::RestoreRoundedClientSize() {
+  if (clientSize_.isEmpty() || !isVisible()) {
+    return;
+  }
+  const QSize lost = clientSize_ - view_->size();
+  if (lost.isNull()) {
+    return;
+  }
+  // A rounding is never larger; a larger change is a user's, and ends the watch.
+  constexpr int kMostRounded = 2;
+  // The desktop's first sizes come in a few rounds (Weston: the first configure, then the
+  // one that activates the window), each rounded again.
+  constexpr int kMostRounds = 4;
+  if (std::abs(lost.width()) > kMostRounded || std::abs(lost.height()) > kMostRounded ||
+      ++roundingsPutRight_ > kMostRounds) {
+    clientSize_ = QSize();
+    return;
+  }
+  // Asked for once the desktop's size is taken; asked for inside its handling, it is rounded
+  // again at once.
+  QMetaObject::invokeMethod(
+      this, [this, lost] { resize(size() + lost); }, Qt::QueuedConnection);
+}
+
 void QtMainWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   QueueMessage(Message{handle_, message, wParam, lParam});
 }
@@ -81,6 +114,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
   // Taken before Qt's own handling, so Tab and the arrows never move the focus.
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     return PostKey(*static_cast<QKeyEvent*>(event));
+  }
+  if (watched == view_ && event->type() == QEvent::Resize) {
+    RestoreRoundedClientSize();
   }
   if (watched == view_) {
     TrackButtons(*event);
@@ -119,7 +155,7 @@ bool QtMainWindow::PostKey(const QKeyEvent& event) {
     return true;
   }
   const uint32_t code = VirtualKeyForPress(event.key(), event.modifiers(), event.nativeScanCode(),
-                                           PlatformReportsKeycodes());
+                                           event.nativeVirtualKey(), PlatformReportsKeycodes());
   if (code == 0) {
     return false;
   }
@@ -130,7 +166,7 @@ bool QtMainWindow::PostKey(const QKeyEvent& event) {
 }
 
 void QtMainWindow::PostWheel(const QWheelEvent& event) {
-  const QPoint screen = event.globalPosition().toPoint();
+  const QPoint screen = ScreenPixelAt(event.globalPosition());
   WheelParameters parameters{};
   const int turn =
       VerticalTurn(event.angleDelta(), event.modifiers(), PlatformTransposesAltWheel());

@@ -20,6 +20,10 @@ class QtMainWindow : public QMainWindow {
   ScreenView* View() const { return view_; }
   // The menu item of a command id, or null.
   QAction* MenuItem(uint16_t commandId) const;
+  // The view's size as sized by the program. Where the desktop scales windows by a fraction,
+  // its first sizes for the window can come out a pixel or two smaller through rounding (a
+  // Wayland frame of 3 pixels at 1.25 is 2.4 of the window's); those sizes are put right.
+  void KeepClientSize(QSize size);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -32,6 +36,7 @@ class QtMainWindow : public QMainWindow {
   bool PostKey(const QKeyEvent& event);
   void PostWheel(const QWheelEvent& event);
   void TrackButtons(const QEvent& event);
+  void RestoreRoundedClientSize();
   void LoadIcon(int iconId);
 
   WindowHandle handle_;
@@ -41,4 +46,6 @@ class QtMainWindow : public QMainWindow {
   // held whose release it lost, as when a click outside an open menu closes it.
   Qt::MouseButtons pressedOverView_ = Qt::NoButton;
   WheelNotchSum wheelSum_;
+  QSize clientSize_;  // empty when there is nothing to put right, or no more
+  int roundingsPutRight_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cmath>
+
 #include "platform/qt/qt_screen_image.h"
 
 ScreenView::ScreenView(QWidget* parent) : QWidget(parent) {
@@ -49,7 +51,24 @@ QImage* UnscaledTarget(QPainter* painter, QPoint* offset) {
   return static_cast<QImage*>(device);
 }
 
+bool IsWhole(qreal value) {
+  return std::abs(value - std::round(value)) < 1e-6;
+}
+
 }  // namespace
+
+int HeightAboveViewOnWholePixels(int height, qreal ratio) {
+  if (ratio <= 0 || IsWhole(ratio)) {
+    return height;
+  }
+  constexpr int kMostAdded = 16;
+  for (int padded = height; padded <= height + kMostAdded; ++padded) {
+    if (IsWhole(padded * ratio / 2)) {
+      return padded;
+    }
+  }
+  return height;
+}
 
 // Painted now rather than at the event loop's next turn, so a key's new page reaches the
 // window before the program takes its next message; the copy for later paints is made after

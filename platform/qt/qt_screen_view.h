@@ -7,6 +7,14 @@
 struct BITMAP;
 class QPainter;
 
+// The least height, from `height` up, of what lies above the view (the menu bar) at which the
+// view starts on a whole pixel of the desktop when it scales windows by a fraction (1.25, 1.5,
+// 2.5): a whole number of device pixels, even, so that it is whole also in the units of a
+// Wayland output of scale 2 (1.25 there is 2.5 device pixels a window pixel). Every data pixel
+// is then a block of whole device pixels, and none is cut at the window's edge. A whole
+// ratio, or one no height up to 16 more fits, gives `height` back.
+int HeightAboveViewOnWholePixels(int height, qreal ratio);
+
 class ScreenView : public QWidget {
  public:
   explicit ScreenView(QWidget* parent);

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_wheel_translation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -71,6 +72,12 @@ bool WheelMessageFor(int verticalDelta, Qt::MouseButtons buttons, Qt::KeyboardMo
   parameters->LParam =
       static_cast<intptr_t>(MakeLong(PackSigned16(screenX), PackSigned16(screenY)));
   return true;
+}
+
+QPoint ScreenPixelAt(QPointF position) {
+  constexpr double kError = 1.0 / 1024;  // far below a device pixel at any desktop scale
+  return QPoint(static_cast<int>(std::floor(position.x() + kError)),
+                static_cast<int>(std::floor(position.y() + kError)));
 }
 
 int VerticalTurn(QPoint angleDelta, Qt::KeyboardModifiers modifiers, bool altTransposes) {

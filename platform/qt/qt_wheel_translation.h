@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <Qt>
 
 #include <cstdint>
@@ -29,6 +30,13 @@ int WholeNotchTurn(WheelNotchSum* sum, int verticalDelta, Qt::MouseButtons butto
 // False for a turn with no vertical part: it sends no message.
 bool WheelMessageFor(int verticalDelta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                      int screenX, int screenY, WheelParameters* parameters);
+
+// The screen pixel, in the window's units, that holds a position Qt reports in fractions of
+// one (where the desktop scales windows by 1.25, a device pixel is 0.4 of one): the pixel it
+// lies in, not the nearest, so that a device pixel of the menu bar or the frame next to the view
+// is never taken for one of the view's. Positions short of a whole number by no more than
+// floating-point error count as that number.
+QPoint ScreenPixelAt(QPointF position);
 
 // The wheel's vertical turn in a Qt wheel event. Where Qt reports a turn made with Alt held on
 // the other axis (altTransposes: X11), it is read back from there, so Alt+wheel is a turn of

@@ -31,9 +31,20 @@ int MenuBarHeight() {
     QMenuBar probe;
     probe.setNativeMenuBar(false);
     probe.addMenu(QStringLiteral("&File"));
-    return probe.sizeHint().height();
+    return HeightAboveViewOnWholePixels(probe.sizeHint().height(), probe.devicePixelRatioF());
   }();
   return height;
+}
+
+// Where the desktop scales windows by a fraction, the menu bar grows a little, so that the
+// view below it starts on a whole device pixel.
+void PlaceViewOnWholePixels(QtMainWindow* widget) {
+  QMenuBar* bar = widget->menuBar();
+  const int height = bar->sizeHint().height();
+  const int padded = HeightAboveViewOnWholePixels(height, widget->devicePixelRatioF());
+  if (padded != height) {
+    bar->setFixedHeight(padded);
+  }
 }
 
 // Sizes the window so that its view has exactly the given client size below the menu bar.
@@ -43,6 +54,7 @@ void SizeClientArea(QtMainWindow* widget, int clientWidth, int clientHeight) {
   const QSize view = widget->View()->size();
   widget->resize(widget->width() + clientWidth - view.width(),
                  widget->height() + clientHeight - view.height());
+  widget->KeepClientSize(QSize(clientWidth, clientHeight));
 }
 
 }  // namespace
@@ -102,6 +114,7 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
   const int clientHeight = outerHeight - 2 * PlatformSystemMetric(SystemMetric::FrameHeight) -
                            PlatformSystemMetric(SystemMetric::MenuHeight) -
                            PlatformSystemMetric(SystemMetric::CaptionHeight);
+  PlaceViewOnWholePixels(widget);
   SizeClientArea(widget, clientWidth, clientHeight);
   return &record;
 }

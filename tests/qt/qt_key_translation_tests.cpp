@@ -73,7 +73,8 @@ class KeyTranslationTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyTranslationTest, GivesThePhysicalKeysCode) {
   const KeyCase& key = GetParam();
   const bool hasKeycodes = key.Keycode != 0;
-  EXPECT_EQ(VirtualKeyForPress(key.QtKey, key.Modifiers, key.Keycode, hasKeycodes), key.Expected);
+  EXPECT_EQ(VirtualKeyForPress(key.QtKey, key.Modifiers, key.Keycode, 0, hasKeycodes),
+            key.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslationTest, ::testing::ValuesIn(kCases),
@@ -82,8 +83,65 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslationTest, ::testing::ValuesIn(kCases),
 // Where the platform's scan codes are no X keycodes, they are not read as such: '&' is
 // then the US layout's Shift+7, not the French '1' key.
 TEST(KeyTranslation, IgnoresScanCodesOfOtherPlatforms) {
-  EXPECT_EQ(VirtualKeyForPress(Qt::Key_Ampersand, Qt::NoModifier, 10, false), 0x37u);
-  EXPECT_EQ(VirtualKeyForPress(Qt::Key_Exclam, Qt::ShiftModifier, 61, false), 0x31u);
+  EXPECT_EQ(VirtualKeyForPress(Qt::Key_Ampersand, Qt::NoModifier, 10, 0, false), 0x37u);
+  EXPECT_EQ(VirtualKeyForPress(Qt::Key_Exclam, Qt::ShiftModifier, 61, 0, false), 0x31u);
+  // A keypad keycode or keysym from another platform does not make a keypad key either.
+  EXPECT_EQ(VirtualKeyForPress(Qt::Key_Plus, Qt::ShiftModifier, 86, 0xFFAB, false), VK_OEM_PLUS);
+  EXPECT_EQ(VirtualKeyForPress(Qt::Key_1, Qt::NoModifier, 87, 0xFFB1, false), 0x31u);
 }
+
+// Key presses as each Qt platform plugin delivers them (recorded from xdotool input): xcb sets
+// the keypad modifier on keypad keys, wayland does not; both give the X keycode as the scan
+// code and the keysym as the native virtual key.
+struct PluginKeyCase {
+  const char* Name;
+  int QtKey;
+  Qt::KeyboardModifiers Modifiers;
+  uint32_t Keycode;
+  uint32_t Keysym;
+  uint32_t Expected;
+};
+
+void PrintTo(const PluginKeyCase& key, std::ostream* out) {
+  *out << key.Name;
+}
+
+const PluginKeyCase kPluginCases[] = {
+    {"XcbKeypadPlus", Qt::Key_Plus, kPad, 86, 0xFFAB, VK_ADD},
+    {"WaylandKeypadPlus", Qt::Key_Plus, kNone, 86, 0xFFAB, VK_ADD},
+    {"XcbKeypadMinus", Qt::Key_Minus, kPad, 82, 0xFFAD, VK_SUBTRACT},
+    {"WaylandKeypadMinus", Qt::Key_Minus, kNone, 82, 0xFFAD, VK_SUBTRACT},
+    {"WaylandKeypadMultiply", Qt::Key_Asterisk, kNone, 63, 0xFFAA, VK_MULTIPLY},
+    {"WaylandKeypadDivide", Qt::Key_Slash, kNone, 106, 0xFFAF, VK_DIVIDE},
+    {"WaylandKeypadDecimal", Qt::Key_Period, kNone, 91, 0xFFAE, VK_DECIMAL},
+    {"WaylandKeypadEnter", Qt::Key_Enter, kNone, 104, 0xFF8D, VK_RETURN},
+    {"XcbKeypadDigit1NumLock", Qt::Key_1, kPad, 87, 0xFFB1, VK_NUMPAD0 + 1},
+    {"WaylandKeypadDigit1NumLock", Qt::Key_1, kNone, 87, 0xFFB1, VK_NUMPAD0 + 1},
+    {"WaylandKeypadDigit6NumLock", Qt::Key_6, kNone, 85, 0xFFB6, VK_NUMPAD0 + 6},
+    {"WaylandKeypadHomeNoNumLock", Qt::Key_Home, kNone, 79, 0xFF95, VK_HOME},
+    {"WaylandKeypadPageDownNoNumLock", Qt::Key_PageDown, kNone, 89, 0xFF9B, VK_NEXT},
+    {"WaylandKeypadPlusNoKeysym", Qt::Key_Plus, kNone, 86, 0, VK_ADD},
+    {"WaylandKeypadDigit1NoKeysym", Qt::Key_1, kNone, 87, 0, VK_NUMPAD0 + 1},
+    {"XcbMainShiftPlus", Qt::Key_Plus, kShift, 21, 0x2B, VK_OEM_PLUS},
+    {"WaylandMainShiftPlus", Qt::Key_Plus, kShift, 21, 0x2B, VK_OEM_PLUS},
+    {"WaylandMainMinus", Qt::Key_Minus, kNone, 20, 0x2D, VK_OEM_MINUS},
+    {"WaylandMainDigit1", Qt::Key_1, kNone, 10, 0x31, 0x31},
+    {"WaylandMainShiftDigit1", Qt::Key_Exclam, kShift, 10, 0x21, 0x31},
+    {"WaylandMainStar", Qt::Key_Asterisk, kShift, 17, 0x2A, 0x38},
+    {"WaylandMainSlashIsNoKey", Qt::Key_Slash, kNone, 61, 0x2F, 0},
+    {"WaylandPageDown", Qt::Key_PageDown, kNone, 117, 0xFF56, VK_NEXT},
+    {"WaylandLetterJ", Qt::Key_J, kNone, 44, 0x6A, 0x4A},
+};
+
+class PluginKeyTranslationTest : public ::testing::TestWithParam<PluginKeyCase> {};
+
+TEST_P(PluginKeyTranslationTest, TellsKeypadKeysFromTheMainKeyboard) {
+  const PluginKeyCase& key = GetParam();
+  EXPECT_EQ(VirtualKeyForPress(key.QtKey, key.Modifiers, key.Keycode, key.Keysym, true),
+            key.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, PluginKeyTranslationTest, ::testing::ValuesIn(kPluginCases),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

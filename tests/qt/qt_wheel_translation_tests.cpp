@@ -173,3 +173,27 @@ TEST(WheelNotches, AreCountedApartForEachSum) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the desktop scales by a fraction, the pixel a position lies in, not the nearest: 19.6
+// is still the menu bar's last row at a ratio of 2.5, not the view's first.
+TEST(WheelPosition, IsThePixelThePositionLiesIn) {
+  struct Case {
+    QPointF Position;
+    QPoint Expected;
+  };
+  const Case cases[] = {
+      {{80, 20}, {80, 20}},
+      {{80, 19.6}, {80, 19}},
+      {{639.6, 479.6}, {639, 479}},
+      {{-0.4, 5}, {-1, 5}},
+      {{133.3333, 19.999999999}, {133, 20}},
+      {{0.5, 0.5}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScreenPixelAt(c.Position), c.Expected) << c.Position.x() << "," << c.Position.y();
+  }
+}
+
+}  // namespace

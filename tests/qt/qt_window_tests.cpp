@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/qt/qt_screen_view.h"
 #include "platform/window_messages.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -386,6 +389,132 @@ TEST_F(QtScaledPresentTest, EnlargesPixelsWithoutSmoothing) {
       EXPECT_EQ(shown.pixel(2 * p.x() + d.x(), 2 * p.y() + d.y()), expected)
           << p.x() << "," << p.y();
     }
+  }
+}
+
+// A desktop scaling windows by a fraction: the view starts on a whole device pixel, and in the
+// window's backing store every data pixel is a block of whole device pixels, 2 or 3 across at
+// 2.5, none lost. Each data pixel has a colour of its own, read back to its position.
+struct FractionCase {
+  const char* Name;
+  const char* Factor;
+  double Ratio;
+};
+
+void PrintTo(const FractionCase& fraction, std::ostream* out) {
+  *out << fraction.Name;
+}
+
+class QtFractionalPresentTest : public QtPresentTest,
+                                public ::testing::WithParamInterface<FractionCase> {
+ protected:
+  void SetUp() override {
+    qputenv("QT_SCALE_FACTOR", GetParam().Factor);
+    QtPresentTest::SetUp();
+  }
+};
+
+QRgb ColourOfDataPixel(int x, int y) {
+  return qRgb(x & 0xFF, y & 0xFF, (x >> 8) | ((y >> 8) << 4));
+}
+
+// The data pixel a colour stands for.
+QPoint DataPixelOf(QRgb colour) {
+  return QPoint(qRed(colour) | ((qBlue(colour) & 0xF) << 8),
+                qGreen(colour) | ((qBlue(colour) >> 4) << 8));
+}
+
+// Every run of equal data positions along one device row or column, as the data positions
+// 0, 1, 2, ... in turn, each `ratio` device pixels long rounded down or up; false on the first
+// that is not.
+bool RunsCoverEveryDataPixel(const std::vector<int>& positions, int count, double ratio,
+                             std::string* what) {
+  int expected = 0;
+  size_t start = 0;
+  for (size_t i = 1; i <= positions.size(); ++i) {
+    if (i < positions.size() && positions[i] == positions[start]) {
+      continue;
+    }
+    const auto length = static_cast<int>(i - start);
+    if (positions[start] != expected || length < static_cast<int>(ratio) ||
+        length > static_cast<int>(ratio) + 1) {
+      *what = "data pixel " + std::to_string(positions[start]) + " at device pixel " +
+              std::to_string(start) + ", " + std::to_string(length) + " long; expected " +
+              std::to_string(expected);
+      return false;
+    }
+    ++expected;
+    start = i;
+  }
+  *what = std::to_string(expected) + " data pixels";
+  return expected == count;
+}
+
+TEST_P(QtFractionalPresentTest, ShowsEveryDataPixelAsWholeDevicePixels) {
+  const double ratio = GetParam().Ratio;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      putpixel(screen, x, y,
+               makecol(qRed(ColourOfDataPixel(x, y)), qGreen(ColourOfDataPixel(x, y)),
+                       qBlue(ColourOfDataPixel(x, y))));
+    }
+  }
+  PlatformPresentScreen();
+  ASSERT_DOUBLE_EQ(view_->devicePixelRatioF(), ratio);
+  const auto* store = dynamic_cast<const QImage*>(widget_->backingStore()->paintDevice());
+  ASSERT_NE(store, nullptr);
+  const QPointF origin = QPointF(view_->mapTo(widget_, QPoint(0, 0))) * ratio;
+  ASSERT_EQ(origin, QPointF(origin.toPoint())) << "the view starts inside a device pixel";
+  const QRect device(origin.toPoint(), QSize(qRound(640 * ratio), qRound(480 * ratio)));
+  ASSERT_TRUE(store->rect().contains(device));
+  std::vector<std::vector<QPoint>> shown(device.height(), std::vector<QPoint>(device.width()));
+  for (int y = 0; y < device.height(); ++y) {
+    for (int x = 0; x < device.width(); ++x) {
+      shown[y][x] = DataPixelOf(store->pixel(device.left() + x, device.top() + y));
+    }
+  }
+  std::string what;
+  for (int y = 0; y < device.height(); ++y) {
+    std::vector<int> columns;
+    for (const QPoint& p : shown[y]) {
+      columns.push_back(p.x());
+    }
+    ASSERT_TRUE(RunsCoverEveryDataPixel(columns, 640, ratio, &what))
+        << "device row " << y << ": " << what;
+  }
+  for (int x = 0; x < device.width(); ++x) {
+    std::vector<int> rows;
+    for (int y = 0; y < device.height(); ++y) {
+      rows.push_back(shown[y][x].y());
+    }
+    ASSERT_TRUE(RunsCoverEveryDataPixel(rows, 480, ratio, &what))
+        << "device column " << x << ": " << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, QtFractionalPresentTest,
+                         ::testing::Values(FractionCase{"OneAndAQuarter", "1.25", 1.25},
+                                           FractionCase{"OneAndAHalf", "1.5", 1.5},
+                                           FractionCase{"OneAndThreeQuarters", "1.75", 1.75},
+                                           FractionCase{"TwoAndAHalf", "2.5", 2.5}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// The menu bar's height, padded where the ratio is a fraction: the result times the ratio is a
+// whole and even number of device pixels, and the least such height from the one asked for.
+TEST(HeightAboveView, IsTheLeastWholeAndEvenInDevicePixels) {
+  struct Case {
+    int Height;
+    double Ratio;
+    int Expected;
+  };
+  const Case cases[] = {
+      {19, 1.0, 19},  {19, 2.0, 19},  {21, 3.0, 21},  {19, 1.5, 20},  {20, 1.5, 20},
+      {21, 1.5, 24},  {19, 1.25, 24}, {24, 1.25, 24}, {19, 2.5, 20},  {21, 2.5, 24},
+      {19, 1.75, 24}, {19, 1.1, 20},  {19, 0.0, 19},  {19, 1.01, 19},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HeightAboveViewOnWholePixels(c.Height, c.Ratio), c.Expected)
+        << c.Height << " at " << c.Ratio;
   }
 }
 

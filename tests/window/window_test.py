@@ -8,12 +8,17 @@ view and of the open File menu, the dialogs that appear, the files written and t
 The pictures and exports it expects come from window_reference, which opens the same file and
 applies the same view state in-process.
 
+With --wayland-scale the program runs on Wayland instead: Weston's X11 backend in a window of
+Xvfb, at that output scale, the program through Qt's Wayland plugin; the steps that differ
+between the platforms (keys, the wheel, the view's pixels) are checked there in screenshots.
+
 Every wait polls with its own time limit, and the whole run has one more limit, after which
 the program and Xvfb are killed: the test ends by itself whatever the program does.
 """
 
 import argparse
 import configparser
+import fractions
 import os
 import random
 import select
@@ -134,6 +139,7 @@ class Desktop:
         self.folder = folder
         self.server = None
         self.display = None
+        self.screen = SCREEN
 
     def start(self):
         ready_read, ready_write = os.pipe()
@@ -141,7 +147,7 @@ class Desktop:
         # it accepts connections.
         with open(os.path.join(self.folder, "xvfb.log"), "wb") as log:
             self.server = subprocess.Popen(
-                [self.tools.xvfb, "-displayfd", str(ready_write), "-screen", "0", SCREEN,
+                [self.tools.xvfb, "-displayfd", str(ready_write), "-screen", "0", self.screen,
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(ready_write,), stdout=log, stderr=log, stdin=subprocess.DEVNULL,
                 start_new_session=True)
@@ -166,6 +172,10 @@ class Desktop:
         env = dict(os.environ)
         env["DISPLAY"] = self.display
         return env
+
+    def program_environment(self):
+        """What the program's environment holds beside the desktop's own (None: nothing)."""
+        return {}
 
     def xdotool(self, *arguments, check=True):
         result = subprocess.run([self.tools.xdotool] + [str(a) for a in arguments],
@@ -293,7 +303,13 @@ class Program:
         env["QT_QPA_PLATFORM"] = "xcb"
         runtime = os.path.join(self.home, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime,
+        env["XDG_RUNTIME_DIR"] = runtime
+        for name, value in self.desktop.program_environment().items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        env.update(HOME=self.home,
                    XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"))
         # As the test run sets them, when this test is run on its own.
@@ -306,8 +322,12 @@ class Program:
         return env
 
     def start(self):
+        self.start_with()
+
+    def start_with(self, *arguments):
         with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen([self.path], cwd=self.home, env=self.environment(),
+            self.process = subprocess.Popen([self.path, *arguments], cwd=self.home,
+                                            env=self.environment(),
                                             stdout=log, stderr=log, stdin=subprocess.DEVNULL,
                                             start_new_session=True)
 
@@ -370,9 +390,9 @@ class Reference:
 class Run:
     """What the steps share: the desktop, the program, the files and the expected view."""
 
-    def __init__(self, tools, folder):
+    def __init__(self, tools, folder, desktop=None):
         self.folder = folder
-        self.desktop = Desktop(tools, folder)
+        self.desktop = desktop or Desktop(tools, folder)
         self.program = Program(tools, self.desktop, folder)
         self.reference = Reference(tools, folder)
         self.data_folder = os.path.join(folder, "data")
@@ -760,6 +780,240 @@ STEPS = [step_start, step_grayed_file_items, step_open, step_8bit_tiles, step_ex
          step_failed_open, step_exit]
 
 
+# --- The same program on Wayland --------------------------------------------------------------
+
+WAYLAND_SOCKET = "wayland-tessarine-test"
+# Weston's output, in its own units at a window scale of 1: room for the window and its frame,
+# little more, so the window is placed by the compositor somewhere inside. Its background is
+# one flat colour.
+OUTPUT_SIZE = (800, 640)
+WESTON_CONFIG = """[shell]
+background-color=0xff204060
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+"""
+
+
+class WaylandDesktop(Desktop):
+    """Weston's X11 backend in a window of Xvfb: a Wayland session whose seat takes xdotool's
+    input, given to the compositor's window under the pointer, and whose pictures
+    weston-screenshooter takes (Weston started with --debug allows it). At scale 2 every unit
+    of the output is 2 x 2 pixels of that window."""
+
+    def __init__(self, tools, folder):
+        super().__init__(tools, folder)
+        self.scale = tools.wayland_scale
+        # Qt's own factor on top of the output's scale grows the window in the output's units.
+        factor = fractions.Fraction(tools.scale_factor)
+        self.output_size = tuple(int(n * factor) for n in OUTPUT_SIZE)
+        self.runtime = os.path.join(folder, "wayland-runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        self.shots = os.path.join(folder, "shots")
+        os.makedirs(self.shots)
+        self.compositor = None
+        # Room outside the output's window, for the pointer to come in from.
+        self.screen = "%dx%dx24" % tuple(n + 64 for n in self.output_pixels())
+
+    def start(self):
+        super().start()
+        config = os.path.join(self.folder, "weston.ini")
+        with open(config, "w") as out:
+            out.write(WESTON_CONFIG)
+        env = self.environment()
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        env.pop("WAYLAND_DISPLAY", None)
+        with open(os.path.join(self.folder, "weston.log"), "wb") as log:
+            self.compositor = subprocess.Popen(
+                [self.tools.weston, "--backend=x11-backend.so", "--use-pixman", "--debug",
+                 "--socket=" + WAYLAND_SOCKET, "--config=" + config, "--idle-time=0",
+                 "--width=%d" % self.output_size[0], "--height=%d" % self.output_size[1],
+                 "--scale=%d" % self.scale],
+                env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
+                start_new_session=True)
+        socket = os.path.join(self.runtime, WAYLAND_SOCKET)
+        wait_for("Weston's socket", lambda: os.path.exists(socket) or
+                 self.compositor.poll() is not None)
+        if self.compositor.poll() is not None:
+            raise Failure("Weston ended while starting; see weston.log")
+        # Weston follows the pointer from the moment it enters the output's window; one that
+        # is already inside when the window maps is not seen, nor any move after it. So the
+        # pointer goes in from outside.
+        wait_for("Weston's window on the X server", lambda: self.xdotool(
+            "search", "--onlyvisible", "--class", "^Weston Compositor$", check=False).strip())
+        width, height = self.output_pixels()
+        self.move_pointer(width + 32, height + 32)
+        self.park_pointer()
+
+    def stop(self):
+        stop_process(self.compositor)
+        super().stop()
+
+    def program_environment(self):
+        # No DISPLAY: the program cannot fall back to X, it runs natively or not at all.
+        return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": WAYLAND_SOCKET,
+                "XDG_RUNTIME_DIR": self.runtime, "DISPLAY": None,
+                "QT_SCALE_FACTOR": self.tools.scale_factor}
+
+    def output_pixels(self):
+        return self.output_size[0] * self.scale, self.output_size[1] * self.scale
+
+    def park_pointer(self):
+        """The pointer at the output's last pixel, where no window placed inside the output
+        reaches, so Weston's cursor is in no picture of the view; keys still go to Weston."""
+        width, height = self.output_pixels()
+        self.move_pointer(width - 1, height - 1)
+
+    def screenshot(self):
+        """The whole output as the compositor has it, one picture element a device pixel."""
+        for name in os.listdir(self.shots):
+            os.remove(os.path.join(self.shots, name))
+        env = self.environment()
+        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=WAYLAND_SOCKET)
+        result = subprocess.run([self.tools.screenshooter], cwd=self.shots, env=env,
+                                capture_output=True, timeout=STEP_SECONDS)
+        shots = os.listdir(self.shots)
+        if result.returncode != 0 or len(shots) != 1:
+            raise Failure("weston-screenshooter: %s" % result.stderr.decode(errors="replace"))
+        converted = subprocess.run([self.tools.convert, os.path.join(self.shots, shots[0]),
+                                    "-depth", "8", "ppm:-"], capture_output=True,
+                                   timeout=STEP_SECONDS)
+        if converted.returncode != 0:
+            raise Failure("converting the screenshot: %s" % converted.stderr.decode())
+        return parse_ppm(converted.stdout)
+
+
+def enlarged(image, ratio):
+    """The picture as a window scaled by ratio (a Fraction) shows it: device pixel d of a row
+    or column is the picture's pixel d / ratio, rounded down, so at 2.5 the pixels are 3, 2,
+    3, 2 ... device pixels across, every one of them whole."""
+    width, height, pixels = image
+    if ratio == 1:
+        return image
+    wide_width, wide_height = int(width * ratio), int(height * ratio)
+    columns = [3 * int(d / ratio) for d in range(wide_width)]
+    rows = []
+    for y in range(wide_height):
+        source = int(y / ratio)
+        if source == int((y - 1) / ratio) and y > 0:
+            rows.append(rows[-1])
+            continue
+        row = pixels[3 * width * source:3 * width * (source + 1)]
+        rows.append(b"".join(row[c:c + 3] for c in columns))
+    return wide_width, wide_height, b"".join(rows)
+
+
+def find_picture(screen, picture):
+    """The device position of the picture's top-left pixel in the screenshot: the one place
+    where its first row (random data, so found nowhere else) and then all of it lie; None
+    where it is not whole on the screen."""
+    width, height, pixels = screen
+    picture_width, picture_height, picture_pixels = picture
+    first_row = picture_pixels[:3 * picture_width]
+    for y in range(height - picture_height + 1):
+        row = pixels[3 * width * y:3 * width * (y + 1)]
+        x = row.find(first_row)
+        while x >= 0:
+            if x % 3 == 0 and crop(screen, x // 3, y, picture_width,
+                                   picture_height)[2] == picture_pixels:
+                return x // 3, y
+            x = row.find(first_row, x + 1)
+    return None
+
+
+class WaylandRun(Run):
+    """The steps' shared state on Wayland: no window titles to read (the compositor keeps
+    them), so every step's effect is checked in the view's pixels, found once on the output."""
+
+    def __init__(self, tools, folder):
+        super().__init__(tools, folder, WaylandDesktop(tools, folder))
+        # Device pixels to a window pixel: the output's scale times Qt's own factor.
+        self.scale = tools.wayland_scale * fractions.Fraction(tools.scale_factor)
+        self.view_at = None  # the view's top-left device pixel on the output
+        self.shown_view = None  # the view's pixels as last expected and seen
+
+    def view_pixels(self, screen):
+        return crop(screen, self.view_at[0], self.view_at[1], int(VIEW_WIDTH * self.scale),
+                    int(VIEW_HEIGHT * self.scale))[2]
+
+    def expect_view(self, expected, what):
+        want = enlarged(expected, self.scale)
+        shown = [None]
+
+        def matches():
+            screen = self.desktop.screenshot()
+            if self.view_at is None:
+                self.view_at = find_picture(screen, want)
+                if self.view_at is None:
+                    shown[0] = screen
+                    return False
+            shown[0] = (want[0], want[1], self.view_pixels(screen))
+            return shown[0][2] == want[2]
+
+        try:
+            wait_for("the view after %s" % what, matches, seconds=STEP_SECONDS / 3)
+        except Failure:
+            name = "".join(c if c.isalnum() else "-" for c in what)
+            prefix = os.path.join(self.folder, "mismatch-" + name)
+            write_ppm(prefix + "-shown.ppm", *shown[0])
+            write_ppm(prefix + "-expected.ppm", *want)
+            if self.view_at is None:
+                raise Failure("the view after %s is nowhere whole on the output (pictures in "
+                              "%s-*.ppm)" % (what, prefix))
+            raise Failure("view after %s at scale %s: %s (pictures in %s-*.ppm)"
+                          % (what, self.scale, first_difference(shown[0], want), prefix))
+        self.shown_view = want[2]
+
+
+def wayland_step_start(run):
+    """The program opens the file it is given on Weston: the file's first page, every data
+    pixel a whole block of device pixels at the output's scale, found whole on the output."""
+    run.program.start_with(run.data)
+    run.expect_view_of_state("start-up with a file")
+
+
+def wayland_step_keys(run):
+    """Shift+4 for 8 bits per pixel; keypad 1 (Num Lock on) does nothing; keypad + three times
+    and keypad - once: byte 2. A keypad digit taken for the top row's 1 would have made the
+    page 1 bit per pixel, and keypad + and - taken for the main row's would have left byte 0."""
+    run.desktop.keys("shift+4")
+    run.desktop.keys("KP_1")
+    run.desktop.keys("KP_Add", repeat=3)
+    run.desktop.keys("KP_Subtract")
+    run.bpp, run.offset = 8, 2
+    run.expect_view_of_state("Shift+4, keypad 1, keypad + three times and keypad -")
+
+
+def wayland_step_wheel(run):
+    """A wheel turn toward the end over the view: one row on. The turn waits for Weston's
+    cursor to be drawn over the view: until Weston has taken the pointer's move, the window
+    would not get the turn."""
+    x, y = run.view_at
+    run.desktop.move_pointer(x + int(VIEW_WIDTH * run.scale / 2),
+                             y + int(VIEW_HEIGHT * run.scale / 2))
+    still = run.shown_view
+    wait_for("Weston's cursor over the view",
+             lambda: run.view_pixels(run.desktop.screenshot()) != still)
+    run.desktop.xdotool("click", WHEEL_TOWARD_END)
+    run.desktop.park_pointer()
+    run.offset += run.bytes_per_row()
+    run.expect_view_of_state("a wheel turn toward the end")
+
+
+def wayland_step_exit(run):
+    """Alt+F4 ends the run: exit code 0, with no leak."""
+    run.desktop.keys("alt+F4")
+    process = run.program.process
+    wait_for("the program to end", lambda: process.poll() is not None)
+    if process.returncode != 0:
+        raise Failure("exit code %d; the program's output:\n%s"
+                      % (process.returncode, run.program.log_tail()))
+
+
+WAYLAND_STEPS = [wayland_step_start, wayland_step_keys, wayland_step_wheel, wayland_step_exit]
+
+
 # --- The whole run ---------------------------------------------------------------------------
 
 def parse_arguments():
@@ -771,6 +1025,13 @@ def parse_arguments():
     parser.add_argument("--import", dest="grabber", default="import")
     parser.add_argument("--leak-suppressions", default="")
     parser.add_argument("--asan-suppressions", default="")
+    parser.add_argument("--wayland-scale", type=int, default=0,
+                        help="run on Weston with this output scale instead of on bare X")
+    parser.add_argument("--scale-factor", default="1",
+                        help="on Weston, Qt's own scale factor on top of the output's")
+    parser.add_argument("--weston", default="weston")
+    parser.add_argument("--screenshooter", default="weston-screenshooter")
+    parser.add_argument("--convert", default="convert")
     return parser.parse_args()
 
 
@@ -783,12 +1044,13 @@ def main():
     signal.signal(signal.SIGALRM, on_whole_run_timeout)
     signal.alarm(WHOLE_RUN_SECONDS)
     folder = tempfile.mkdtemp(prefix="tessarine-window-")
-    run = Run(tools, folder)
+    run = WaylandRun(tools, folder) if tools.wayland_scale else Run(tools, folder)
+    steps = WAYLAND_STEPS if tools.wayland_scale else STEPS
     began = time.monotonic()
     step = None
     try:
         run.desktop.start()
-        for step in STEPS:
+        for step in steps:
             step_began = time.monotonic()
             step(run)
             print("%-28s ok  %5.1f s" % (step.__name__, time.monotonic() - step_began))
