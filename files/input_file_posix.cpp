@@ -130,18 +130,6 @@ bool ReadInputAt(int descriptor, uint8_t* bytes, uint64_t count, uint64_t offset
   return true;
 }
 
-size_t ReadInputBytes(std::FILE* file, uint8_t* bytes, size_t count) {
-  size_t total = 0;
-  while (total < count) {
-    const size_t got = std::fread(bytes + total, 1, count - total, file);
-    if (got == 0) {
-      break;
-    }
-    total += got;
-  }
-  return total;
-}
-
 size_t ReadInputBytesInParts(std::FILE* file, uint8_t* bytes, size_t count, uint32_t parts) {
   if (parts < 2 || count < parts) {
     std::rewind(file);

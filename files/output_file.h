@@ -9,13 +9,13 @@
 #include <string>
 
 struct OutputFile {
-  int Descriptor;
-  bool InPlace;               // a device or FIFO, written directly
-  bool Failed;                // a write failed: the file will not replace the target
-  std::string TargetPath;     // the file finally written, symlinks resolved
-  std::string TemporaryPath;  // beside the target; empty when written in place
-  uint64_t Written;           // bytes written so far
-  uint64_t WritebackStarted;  // bytes handed to the disk early, before the final flush
+  int Descriptor = -1;
+  bool InPlace = false;           // a device or FIFO, written directly
+  bool Failed = false;            // a write failed: the file will not replace the target
+  std::string TargetPath;         // the file finally written, symlinks resolved
+  std::string TemporaryPath;      // beside the target; empty when written in place
+  uint64_t Written = 0;           // bytes written so far
+  uint64_t WritebackStarted = 0;  // bytes handed to the disk early, before the final flush
 };
 
 // Prepares to write the path. False when it cannot be written; nothing has changed then.

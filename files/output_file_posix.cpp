@@ -20,16 +20,6 @@ constexpr uint64_t kWritebackPiece = uint64_t{8} << 20;
 // Leaves room in a name of at most 255 bytes for the temporary file's dot and suffix.
 constexpr size_t kLongestTemporaryBase = 200;
 
-void ResetOutputFile(OutputFile* file) {
-  file->Descriptor = -1;
-  file->InPlace = false;
-  file->Failed = false;
-  file->TargetPath.clear();
-  file->TemporaryPath.clear();
-  file->Written = 0;
-  file->WritebackStarted = 0;
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) {
@@ -157,7 +147,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool OpenOutputFile(const char* path, OutputFile* file) {
-  ResetOutputFile(file);
+  *file = OutputFile{};
   if (path == nullptr || path[0] == '\0') {
     return false;
   }
@@ -178,7 +168,7 @@ bool OpenOutputFile(const char* path, OutputFile* file) {
 }
 
 bool OpenOutputDescriptor(int descriptor, OutputFile* file) {
-  ResetOutputFile(file);
+  *file = OutputFile{};
   file->Descriptor = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   file->InPlace = true;
   return file->Descriptor >= 0;

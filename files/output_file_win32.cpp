@@ -17,16 +17,6 @@ constexpr int kTemporaryNamesTried = 100;
 // The dot in front and the dot and six digits behind.
 constexpr size_t kTemporaryExtra = 8;
 
-void ResetOutputFile(OutputFile* file) {
-  file->Descriptor = -1;
-  file->InPlace = false;
-  file->Failed = false;
-  file->TargetPath.clear();
-  file->TemporaryPath.clear();
-  file->Written = 0;
-  file->WritebackStarted = 0;
-}
-
 HANDLE HandleOf(int descriptor) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
@@ -140,7 +130,7 @@ std::wstring WidePath(const std::string& path) {
 }  // namespace
 
 bool OpenOutputFile(const char* path, OutputFile* file) {
-  ResetOutputFile(file);
+  *file = OutputFile{};
   std::wstring target;
   if (!SystemPath(path, &target)) {
     return false;
@@ -166,7 +156,7 @@ bool OpenOutputFile(const char* path, OutputFile* file) {
 }
 
 bool OpenOutputDescriptor(int descriptor, OutputFile* file) {
-  ResetOutputFile(file);
+  *file = OutputFile{};
   if (descriptor < 0) {
     return false;
   }

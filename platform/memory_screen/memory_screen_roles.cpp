@@ -1,10 +1,6 @@
-// The graphics library's set-up roles. Allegro runs without drivers of its own: its `screen`
-// is a memory bitmap that the window shows, and its timer and mouse are never needed.
 #include <allegro.h>
 
-#include "platform/qt/qt_backend.h"
-#include "platform/qt/qt_main_window.h"
-#include "platform/qt/qt_screen_view.h"
+#include "platform/memory_screen/memory_screen.h"
 
 namespace {
 
@@ -50,11 +46,9 @@ int PlatformInstallMouse() {
 void PlatformShowPointer(BITMAP*) {}
 
 void PlatformPresentScreen() {
-  QtMainWindow* widget = LiveWindow(GraphicsWindow);
-  if (widget == nullptr || screen == nullptr) {
-    return;
+  if (screen != nullptr) {
+    ShowScreenInWindow(GraphicsWindow, screen);
   }
-  widget->View()->Present(screen);
 }
 
 void PlatformPollInput() {}

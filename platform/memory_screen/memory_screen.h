@@ -1,0 +1,10 @@
+// The graphics library's set-up roles for a backend whose window shows Allegro's `screen` as a
+// memory bitmap: Allegro runs without drivers of its own, and its timer and mouse are never
+// needed. The backend supplies only the one call that shows the bitmap in its window.
+#pragma once
+
+#include "platform/platform.h"
+
+// Shows the screen bitmap, as it now stands, in the window that draws for the library (null
+// when none was named). Defined by the backend.
+void ShowScreenInWindow(WindowHandle window, BITMAP* screenBitmap);
