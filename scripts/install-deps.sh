@@ -16,7 +16,7 @@ packages=(
   weston qt6-wayland
   dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-  wine wine64 nsis zip
+  wine wine64 nsis
 )
 
 missing=()
