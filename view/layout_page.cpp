@@ -12,6 +12,7 @@
 #include "view/pixel_groups_ssse3.h"
 #include "view/pixel_stores.h"
 #include "view/plane_entries_sse2.h"
+#include "view/word_channels_ssse3.h"
 #include "view/view_state.h"
 
 namespace {
@@ -145,6 +146,9 @@ struct PlanePlan {
   uint32_t Down[3];
   uint32_t Mask[3];
   uint32_t Up[3];
+#if defined(TESSARINE_SSSE3_WORDS)
+  WordChannels Eight;
+#endif
   // Up to 16 palette entries: byte 0, 1 and 2 of each entry's stored bytes, for a byte
   // shuffle to look eight pixels up at once.
   uint8_t EntryBytes[3][16];
@@ -412,6 +416,9 @@ bool PlanWords(const PixelLayout& layout, PlanePlan* plan) {
     plan->Mask[c] = (1u << places[c].Width) - 1u;
     plan->Up[c] = 8u * static_cast<uint32_t>(stored[c]) + 8u - places[c].Width;
   }
+#if defined(TESSARINE_SSSE3_WORDS)
+  plan->Eight = MakeWordChannels(layout, stored);
+#endif
   // The words' bytes into the low half of each lane, in their byte order.
   const bool little = layout.LittleEndian;
   for (int k = 0; k < 4; ++k) {
@@ -450,15 +457,19 @@ struct ShuffleLine {
   }
 };
 
-// Four 16-bit words at a time: each into a lane, each channel shifted and masked into its
-// byte, the lanes packed to 12 stored bytes.
+// Eight 16-bit words at a time (view/word_channels_ssse3.h), then four: each into a lane,
+// each channel shifted and masked into its byte, the lanes packed to 12 stored bytes.
 struct WordsLine {
   [[gnu::target("ssse3"), gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile,
                                                                 const PlanePlan& plan,
                                                                 uint64_t width, uint64_t row) {
     const uint8_t* pixels = tile + row * width * 2;
     const __m128i spread = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Shuffle));
+    const WordChannelRegisters eight = LoadWordChannels(plan.Eight);
     uint64_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+      ConvertEightWords(eight, pixels + 2 * x, out + 3 * x);
+    }
     for (; x + 4 <= width; x += 4) {
       const __m128i words = _mm_shuffle_epi8(
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + 2 * x)), spread);
