@@ -174,12 +174,34 @@ struct BitmapLines {
   std::vector<uint8_t> Bytes;
 };
 
+// Whether every tile's line follows the one before in memory with every pixel drawn, each
+// taking whole bytes of the file (a layout's decoded lines, but for the last tile row): the
+// line then goes in as one tile, the same bytes without the work of each tile.
+bool TilesMakeOneLine(const BitmapLines& lines, const TileLine* tiles) {
+  const uint64_t width = lines.TileWidth;
+  const PixelFormat& format = *lines.Format;
+  if (lines.Columns < 2 || width * format.BitmapBits % 8 != 0) {
+    return false;
+  }
+  const uint64_t rowBytes = RowBytesRead(format, width);
+  for (uint32_t j = 0; j < lines.Columns; ++j) {
+    if (tiles[j].Drawn != width || (j > 0 && tiles[j].Row != tiles[j - 1].Row + rowBytes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void PutBitmapLine(void* target, const TileLine* tiles) {
   auto* lines = static_cast<BitmapLines*>(target);
   std::fill(lines->Bytes.begin(), lines->Bytes.end(), 0);
   LineBuilder line{lines->Bytes.data(), 0, 0, 0};
-  for (uint32_t j = 0; j < lines->Columns; ++j) {
-    PutTileLine(&line, *lines->Format, tiles[j], lines->TileWidth);
+  // One call of PutTileLine, so that it stays inlined for the tiles of the six formats.
+  const bool one = TilesMakeOneLine(*lines, tiles);
+  const uint32_t count = one ? 1 : lines->Columns;
+  const uint64_t width = one ? lines->TileWidth * lines->Columns : lines->TileWidth;
+  for (uint32_t j = 0; j < count; ++j) {
+    PutTileLine(&line, *lines->Format, one ? TileLine{tiles[0].Row, width} : tiles[j], width);
   }
   if (line.PendingBits > 0) {
     lines->Bytes[line.Used] = static_cast<uint8_t>(line.Pending << (8 - line.PendingBits));

@@ -53,8 +53,9 @@ void DecodeLayoutLine(const TileSheet& sheet, const DirectByteTables& tables, co
     } else {
       LayoutTilesRowColours(layout, tables, bytes, whole, tileBytes, width, y, decoded);
     }
+    const uint64_t shown = LayoutRowPixels(layout, width);
     for (uint64_t j = 0; j < whole; ++j) {
-      tiles[j] = TileLine{decoded + (indexed ? 1 : 4) * width * j, LayoutRowPixels(layout, width)};
+      tiles[j] = TileLine{decoded + (indexed ? 1 : 4) * width * j, shown};
     }
   }
   for (uint64_t j = whole; j < sheet.Columns; ++j) {

@@ -11,6 +11,8 @@
 #include "palette/palette.h"
 #include "view/pixel_groups_ssse3.h"
 #include "view/pixel_stores.h"
+#include "view/plane_entries_sse2.h"
+#include "view/word_channels_ssse3.h"
 #include "view/view_state.h"
 
 namespace {
@@ -126,6 +128,12 @@ struct PlanePlan {
   uint64_t Base[8];
   uint64_t Step[8];
   uint64_t RowBytes;
+  // Where each plane's row of the line being drawn starts in a tile: set once a line, so a
+  // tile's row costs no multiplications.
+  uint64_t At[8];
+  // Rows of one byte, each odd plane's byte right after the even one's: one load for the two
+  // (on x86, a little-endian processor).
+  bool PairedPlanes;
   // Direct layouts whose channels are whole bytes: where each stored byte of four pixels comes
   // from in their data, for a byte shuffle; and the end of the loaded bytes, which no 16-byte
   // load may pass.
@@ -138,6 +146,9 @@ struct PlanePlan {
   uint32_t Down[3];
   uint32_t Mask[3];
   uint32_t Up[3];
+#if defined(TESSARINE_SSSE3_WORDS)
+  WordChannels Eight;
+#endif
   // Up to 16 palette entries: byte 0, 1 and 2 of each entry's stored bytes, for a byte
   // shuffle to look eight pixels up at once.
   uint8_t EntryBytes[3][16];
@@ -155,7 +166,18 @@ PlanePlan PlanOf(const PixelLayout& layout, uint64_t width, uint64_t height) {
     plan.Base[p] = first * plan.RowBytes * height + (p - first) * plan.RowBytes;
     plan.Step[p] = planes * plan.RowBytes;
   }
+  plan.PairedPlanes = plan.RowBytes == 1 && layout.Bits % 2 == 0;
+  for (uint64_t p = 0; p + 1 < layout.Bits; p += 2) {
+    plan.PairedPlanes = plan.PairedPlanes && plan.Base[p + 1] == plan.Base[p] + 1 &&
+                        plan.Step[p + 1] == plan.Step[p];
+  }
   return plan;
+}
+
+void SetPlaneLine(PlanePlan* plan, uint64_t y) {
+  for (int p = 0; p < 8; ++p) {
+    plan->At[p] = plan->Base[p] + y * plan->Step[p];
+  }
 }
 
 // One line of a tile whose every byte is loaded, written straight into the bitmap's line at
@@ -173,21 +195,47 @@ struct PlanarLine {
   }
 
   [[gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile, const PlanePlan& plan,
-                                          uint64_t width, uint64_t row) {
-    for (uint64_t column = 0; column < plan.RowBytes; ++column) {
+                                          uint64_t width, uint64_t) {
+    for (uint64_t column = 0; column < (width + 7) / 8; ++column) {
+      uint8_t* pixels = out + 24 * column;
+#if defined(TESSARINE_SSE2_PLANES)
+      if constexpr (kBits > 4) {
+        if (8 * column + 8 <= width) {
+          // The planes' bytes side by side, an entry a pixel taken from their top bits; each
+          // pixel a 4-byte store whose spare byte the next overwrites, the last 3 bytes alone.
+          uint64_t bytes = 0;
+          if (kBits % 2 == 0 && plan.PairedPlanes) {
+            for (unsigned p = 0; p < kBits; p += 2) {
+              uint16_t two = 0;
+              std::memcpy(&two, tile + plan.At[p], 2);
+              bytes |= uint64_t{two} << (8 * p);
+            }
+          } else {
+            for (unsigned p = 0; p < kBits; ++p) {
+              bytes |= uint64_t{tile[plan.At[p] + column]} << (8 * p);
+            }
+          }
+          __m128i planes = LoadPlaneBytes(bytes);
+          for (unsigned k = 0; k < 7; ++k) {
+            std::memcpy(pixels + 3 * k, &EntryWords[NextPlaneEntry(&planes)], 4);
+          }
+          std::memcpy(pixels + 21, &EntryWords[NextPlaneEntry(&planes)], 3);
+          continue;
+        }
+      }
+#endif
       uint64_t eight = 0;
       for (unsigned p = 0; p < kBits; ++p) {
-        eight |= Spread[tile[plan.Base[p] + row * plan.Step[p] + column]] << p;
+        eight |= Spread[tile[plan.At[p] + column]] << p;
       }
       uint8_t indexes[8];
       std::memcpy(indexes, &eight, 8);
-      uint8_t* pixels = out + 24 * column;
       if constexpr (kBits == 2) {
         if (8 * column + 8 <= width) {
           // Four pixels a copy, from the two planes' nibbles; the left copy's spare bytes are
           // overwritten by the right one.
-          const unsigned low = tile[plan.Base[0] + row * plan.Step[0] + column];
-          const unsigned high = tile[plan.Base[1] + row * plan.Step[1] + column];
+          const unsigned low = tile[plan.At[0] + column];
+          const unsigned high = tile[plan.At[1] + column];
           std::memcpy(pixels, QuadPictures[(low >> 4) | (high & 0xF0u)], 16);
           std::memcpy(pixels + 12, QuadPictures[(low & 15u) | (high & 15u) << 4], 12);
           continue;
@@ -198,7 +246,7 @@ struct PlanarLine {
           // The planes' bits put straight into the four pairs' indexes.
           uint32_t spread = 0;
           for (unsigned p = 0; p < kBits; ++p) {
-            spread |= PairSpread[tile[plan.Base[p] + row * plan.Step[p] + column]] << p;
+            spread |= PairSpread[tile[plan.At[p] + column]] << p;
           }
           uint8_t pairs[4];
           std::memcpy(pairs, &spread, 4);
@@ -236,7 +284,14 @@ struct LinearLine {
     const uint64_t rest = width % kPerByte;
     // A row starts at the whole byte that holds its first bit, as the six formats' rows do.
     const uint8_t* bytes = tile + row * width / kPerByte;
-    for (uint64_t b = 0; b < whole; ++b) {
+    uint64_t b = 0;
+    if constexpr (kPerByte == 2) {
+      // Eight bytes a copy, the spare two overwritten by the next byte's pixels.
+      for (; b + 1 < whole; ++b) {
+        std::memcpy(out + 6 * b, BytePixels[bytes[b]], 8);
+      }
+    }
+    for (; b < whole; ++b) {
       std::memcpy(out + 3 * kPerByte * b, BytePixels[bytes[b]], 3 * kPerByte);
     }
     if (rest > 0) {
@@ -272,7 +327,7 @@ template <typename Line, uint16_t kWidth>
 void FillWholeTilesOfWidth(BITMAP* bitmap, const PlanePlan& given, uint64_t whole) {
   // A copy of its own: the stores into the bitmap's bytes could alias the caller's, and the
   // plan would be read again for every pixel.
-  const PlanePlan plan = given;
+  PlanePlan plan = given;
   const uint64_t width = kWidth != 0 ? kWidth : ViewState.TileWidth;
   const uint64_t height = ViewState.TileHeight;
   const uint64_t columns = ViewState.Columns;
@@ -281,6 +336,7 @@ void FillWholeTilesOfWidth(BITMAP* bitmap, const PlanePlan& given, uint64_t whol
     const uint64_t tiles = std::min(columns, whole - row * columns);
     const uint8_t* first = DataBuffer.Block + TileStart(tileBytes, row, 0);
     for (uint64_t y = 0; y < height; ++y) {
+      SetPlaneLine(&plan, y);
       uint8_t* line = bitmap->line[row * height + y];
       for (uint64_t j = 0; j < tiles; ++j) {
         Line::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
@@ -360,6 +416,9 @@ bool PlanWords(const PixelLayout& layout, PlanePlan* plan) {
     plan->Mask[c] = (1u << places[c].Width) - 1u;
     plan->Up[c] = 8u * static_cast<uint32_t>(stored[c]) + 8u - places[c].Width;
   }
+#if defined(TESSARINE_SSSE3_WORDS)
+  plan->Eight = MakeWordChannels(layout, stored);
+#endif
   // The words' bytes into the low half of each lane, in their byte order.
   const bool little = layout.LittleEndian;
   for (int k = 0; k < 4; ++k) {
@@ -398,15 +457,19 @@ struct ShuffleLine {
   }
 };
 
-// Four 16-bit words at a time: each into a lane, each channel shifted and masked into its
-// byte, the lanes packed to 12 stored bytes.
+// Eight 16-bit words at a time (view/word_channels_ssse3.h), then four: each into a lane,
+// each channel shifted and masked into its byte, the lanes packed to 12 stored bytes.
 struct WordsLine {
   [[gnu::target("ssse3"), gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile,
                                                                 const PlanePlan& plan,
                                                                 uint64_t width, uint64_t row) {
     const uint8_t* pixels = tile + row * width * 2;
     const __m128i spread = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Shuffle));
+    const WordChannelRegisters eight = LoadWordChannels(plan.Eight);
     uint64_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+      ConvertEightWords(eight, pixels + 2 * x, out + 3 * x);
+    }
     for (; x + 4 <= width; x += 4) {
       const __m128i words = _mm_shuffle_epi8(
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + 2 * x)), spread);
@@ -438,7 +501,7 @@ template <unsigned kBits>
 struct PlanarShuffleLine {
   [[gnu::target("ssse3"), gnu::always_inline]] static void Fill(uint8_t* out, const uint8_t* tile,
                                                                 const PlanePlan& plan,
-                                                                uint64_t width, uint64_t row) {
+                                                                uint64_t width, uint64_t) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.EntryBytes[0]));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.EntryBytes[1]));
     const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.EntryBytes[2]));
@@ -451,10 +514,10 @@ struct PlanarShuffleLine {
         _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m128i thirdsHigh =
         _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
-    for (uint64_t column = 0; column < plan.RowBytes; ++column) {
+    for (uint64_t column = 0; column < (width + 7) / 8; ++column) {
       uint64_t eight = 0;
       for (unsigned p = 0; p < kBits; ++p) {
-        eight |= Spread[tile[plan.Base[p] + row * plan.Step[p] + column]] << p;
+        eight |= Spread[tile[plan.At[p] + column]] << p;
       }
       uint8_t* pixels = out + 24 * column;
       if (8 * column + 8 > width) {
@@ -480,11 +543,11 @@ struct PlanarShuffleLine {
 };
 
 // FillWholeTilesOfWidth's walk, compiled for SSSE3 so that the shuffles inline.
-template <typename Line>
-[[gnu::target("ssse3")]] void FillShuffledTiles(BITMAP* bitmap, const PlanePlan& given,
-                                                uint64_t whole) {
-  const PlanePlan plan = given;
-  const uint64_t width = ViewState.TileWidth;
+template <typename Line, uint16_t kWidth>
+[[gnu::target("ssse3")]] void FillShuffledTilesOfWidth(BITMAP* bitmap, const PlanePlan& given,
+                                                       uint64_t whole) {
+  PlanePlan plan = given;
+  const uint64_t width = kWidth != 0 ? kWidth : ViewState.TileWidth;
   const uint64_t height = ViewState.TileHeight;
   const uint64_t columns = ViewState.Columns;
   const uint64_t tileBytes = BytesPerTile();
@@ -492,11 +555,27 @@ template <typename Line>
     const uint64_t tiles = std::min(columns, whole - row * columns);
     const uint8_t* first = DataBuffer.Block + TileStart(tileBytes, row, 0);
     for (uint64_t y = 0; y < height; ++y) {
+      SetPlaneLine(&plan, y);
       uint8_t* line = bitmap->line[row * height + y];
       for (uint64_t j = 0; j < tiles; ++j) {
         Line::Fill(line + 3 * width * j, first + tileBytes * j, plan, width, y);
       }
     }
+  }
+}
+
+template <typename Line>
+void FillShuffledTiles(BITMAP* bitmap, const PlanePlan& plan, uint64_t whole) {
+  switch (ViewState.TileWidth) {
+    case 8:
+      FillShuffledTilesOfWidth<Line, 8>(bitmap, plan, whole);
+      break;
+    case 16:
+      FillShuffledTilesOfWidth<Line, 16>(bitmap, plan, whole);
+      break;
+    default:
+      FillShuffledTilesOfWidth<Line, 0>(bitmap, plan, whole);
+      break;
   }
 }
 #endif

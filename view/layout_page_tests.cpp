@@ -97,6 +97,35 @@ TEST_F(LayoutPageTest, TheSixFormatsAsLayoutsDrawTheirDecodersPagesByteForByte) 
   }
 }
 
+// Planar layouts of every plane count and grouping, at widths of whole and part plane bytes:
+// the page written straight line by line must equal, past its first pixel column, the page
+// drawn tile by tile through the description (a clip that starts at x = 1 sends every tile
+// that way).
+TEST_F(LayoutPageTest, PlanarPagesWrittenStraightMatchTheDescriptionTileByTile) {
+  const char* const layouts[] = {"planar:1:1", "planar:2:2", "planar:3:2", "planar:4:1",
+                                 "planar:5:2", "planar:6:3", "planar:7:7", "planar:8:1",
+                                 "planar:8:2", "planar:8:8"};
+  const uint16_t sizes[][2] = {{8, 8}, {12, 5}, {16, 3}, {24, 2}};
+  for (const char* name : layouts) {
+    PixelLayout layout{};
+    std::string problem;
+    ASSERT_TRUE(ParsePixelLayout(name, &layout, &problem)) << problem;
+    for (const auto& size : sizes) {
+      LoadDataBuffer(RandomBytes(150001, size[0] + layout.Bits));
+      SetView(size[0], size[1], 0);
+      set_clip_rect(WorkBitmap, 0, 0, kViewWidth - 1, kViewHeight - 1);
+      set_clip_rect(other_, 1, 0, kViewWidth - 1, kViewHeight - 1);
+      ClearAndDrawLayoutPage(WorkBitmap, layout);
+      ClearAndDrawLayoutPage(other_, layout);
+      for (int y = 0; y < kViewHeight; ++y) {
+        ASSERT_EQ(std::memcmp(WorkBitmap->line[y] + 3, other_->line[y] + 3, 3 * (kViewWidth - 1)),
+                  0)
+            << name << ", tile " << size[0] << "x" << size[1] << ", line " << y;
+      }
+    }
+  }
+}
+
 // Every preset's page of 8 x 8 and 16 x 8 tiles, colour by colour against the reference; the
 // data ends inside the page, and the tiles past it stay black.
 TEST_F(LayoutPageTest, EveryPresetsPageShowsTheReferencesColours) {
