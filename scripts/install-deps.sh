@@ -12,7 +12,7 @@ packages=(
   libgtest-dev googletest
   python3 python3-pil imagemagick
   libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool xclip
   weston qt6-wayland
   dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev

@@ -219,6 +219,30 @@ TEST_F(Win32Backend, DialogBoxRunsTheTemplateUntilItsProcedureEndsIt) {
       PlatformDialogBox(PlatformProgramInstance(), "NoSuchDlg", window_, CheckAboutDialog, 42), -1);
 }
 
+// The system's message box, modal over the window, with the program's UTF-8 text and caption.
+TEST_F(Win32Backend, MessageBoxShowsItsUtf8TextOverTheWindow) {
+  std::wstring shown;
+  HWND owner = nullptr;
+  std::thread reader([&shown, &owner] {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+      if (HWND box = FindWindowW(L"#32770", L"Erreur \u00E9t\u00E9")) {
+        wchar_t text[64] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 64);  // the box's text control
+        shown = text;
+        owner = GetWindow(box, GW_OWNER);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  PlatformMessageBox(window_, "Not a BMP file: \xCE\x94\xCE\xB5 \xE6\x97\xA5\xE6\x9C\xAC",
+                     "Erreur \xC3\xA9t\xC3\xA9", MB_ICONINFORMATION | MB_OK);
+  reader.join();
+  EXPECT_EQ(shown, L"Not a BMP file: \u0394\u03B5 \u65E5\u672C");
+  EXPECT_EQ(owner, handle_);
+}
+
 // --- Answers to the command line ----------------------------------------------------------
 
 // A standard stream that leads somewhere takes the text byte for byte: UTF-8, no CR added.

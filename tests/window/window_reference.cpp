@@ -2,8 +2,9 @@
 // applied in-process on the scripted backend, the page drawn by RenderPage and written out
 // as a binary PPM of the WorkBitmap, and the page exported by ExportBitmap.
 //
-// window_reference DATA BPP WIDTH HEIGHT OFFSET PICTURE.ppm [EXPORT.bmp]
-// Columns are fitted automatically, as they are at the program's first start.
+// window_reference [--palette FILE.act] DATA BPP WIDTH HEIGHT OFFSET PICTURE.ppm [EXPORT.bmp]
+// Columns are fitted automatically, as they are at the program's first start; a palette file
+// is loaded through Load Palette after the Open.
 #include <allegro.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "app/startup.h"
 #include "app/export_bitmap_command.h"
 #include "app/data_file_commands.h"
+#include "app/load_palette_command.h"
 #include "platform/scripted/scripted_platform.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
@@ -22,6 +24,7 @@
 namespace {
 
 struct Request {
+  std::string Palette;  // empty: the start-up colours
   std::string Data;
   uint8_t BppMode = 0;
   uint16_t TileWidth = 0;
@@ -40,6 +43,11 @@ bool ParseNumber(const char* text, unsigned long long limit, unsigned long long*
 }
 
 bool ParseRequest(int argc, char** argv, Request* request) {
+  if (argc >= 3 && std::string(argv[1]) == "--palette") {
+    request->Palette = argv[2];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc != 7 && argc != 8) {
     return false;
   }
@@ -99,6 +107,13 @@ bool Run(const Request& request) {
   if (!NoMessageShown("Open")) {
     return false;
   }
+  if (!request.Palette.empty()) {
+    scripted::QueueFileChoice(request.Palette);
+    LoadPaletteFile(MainWindow);
+    if (!NoMessageShown("Load Palette")) {
+      return false;
+    }
+  }
   ViewState.BppMode = request.BppMode;
   ViewState.TileWidth = request.TileWidth;
   ViewState.TileHeight = request.TileHeight;
@@ -125,8 +140,8 @@ int main(int argc, char** argv) {
   Request request;
   if (!ParseRequest(argc, argv, &request)) {
     std::fprintf(stderr,
-                 "usage: window_reference DATA BPP WIDTH HEIGHT OFFSET PICTURE.ppm "
-                 "[EXPORT.bmp]\n");
+                 "usage: window_reference [--palette FILE.act] DATA BPP WIDTH HEIGHT OFFSET "
+                 "PICTURE.ppm [EXPORT.bmp]\n");
     return 2;
   }
   return Run(request) ? 0 : 1;

@@ -3,12 +3,17 @@
 
 Makes a Wine prefix of its own, starts Xvfb and a copy of tessarine.exe in a temporary folder
 (so its settings file lands beside it), drives it with real X input from xdotool (keys, menu
-mnemonics, wheel turns, the system's own open and save dialogs) and checks the titles, the
-view's pixels against window_reference.exe (the same work done in-process, run under Wine
-too), Save As, the program's two dialogs, the exports and the settings written at exit. A
-second run at a desktop scale of 200 % checks that the view is 1280 x 960 device pixels, each
-pixel a sharp 2 x 2 block, and that the wheel counts over the view's last device pixel; a
-third, at 150 %, that the view stays 640 x 480.
+mnemonics, wheel turns, the system's own open and save dialogs) and checks the File items
+grayed before the first Open, the titles, the view's pixels against window_reference.exe
+(the same work done in-process, run under Wine too), Save As, the program's two dialogs, a
+palette loaded, bitmaps checked for import, each message box's text (read by
+message_box_text.exe), the exports and the settings written at exit. The data file and the
+saved copy have names with accents and non-Latin scripts (pasted into the dialogs, where
+XTEST typing cannot give them), so they go through the dialogs, the command line and the
+settings file as Unicode. The answers to --help, --version and a bad option come on the
+standard streams with their exit codes. A second run at a desktop scale of 200 % checks that
+the view is 1280 x 960 device pixels, each pixel a sharp 2 x 2 block, and that the wheel
+counts over the view's last device pixel; a third, at 150 %, that the view stays 640 x 480.
 
 The desktop, the waits and the pictures are window_test.py's; every wait has its own limit,
 and the whole run one more.
@@ -17,7 +22,10 @@ and the whole run one more.
 import argparse
 import configparser
 import os
+import pty
 import random
+import re
+import select
 import shutil
 import signal
 import subprocess
@@ -27,7 +35,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_test as base  # noqa: E402
-from window_test import Failure, wait_for  # noqa: E402
+from window_test import Failure, first_difference, wait_for  # noqa: E402
 
 WHOLE_RUN_SECONDS = 400
 # Room for the window at 200 %: its frame and menu bar come on top of the 1280 x 960 view.
@@ -63,7 +71,10 @@ class Wine:
 
     def environment(self, desktop=None):
         env = desktop.environment() if desktop else dict(os.environ)
-        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                   # Wine turns Unix names and arguments into Unicode through the locale's
+                   # character set: UTF-8, whatever the machine's locale.
+                   LC_ALL="C.UTF-8")
         return env
 
     def run(self, *command, desktop=None):
@@ -136,15 +147,24 @@ class Reference(base.Reference):
     def __init__(self, tools, folder, wine):
         super().__init__(tools, folder)
         self.wine = wine
+        self.made = {}
 
-    def run(self, data, bpp, width, height, offset, export):
+    def run(self, data, bpp, width, height, offset, export, palette=None):
+        # Each state's picture is made once: a Wine process takes a while to start.
+        key = (data, bpp, width, height, offset, export, palette)
+        if key not in self.made:
+            self.made[key] = self.make(*key)
+        return self.made[key]
+
+    def make(self, data, bpp, width, height, offset, export, palette):
         self.count += 1
         picture = os.path.join(self.folder, "page%d.ppm" % self.count)
         bitmap = os.path.join(self.folder, "page%d.bmp" % self.count) if export else None
-        command = [self.tool, windows_path(data), str(bpp), str(width), str(height), str(offset),
-                   windows_path(picture)]
+        command = ["--palette", windows_path(palette)] if palette else []
+        command += [windows_path(data), str(bpp), str(width), str(height), str(offset),
+                    windows_path(picture)]
         command += [windows_path(bitmap)] if bitmap else []
-        self.wine.run(*command)
+        self.wine.run(self.tool, *command)
         with open(picture, "rb") as f:
             image = base.parse_ppm(f.read())
         if not bitmap:
@@ -160,19 +180,34 @@ class Run(base.Run):
         self.desktop = base.Desktop(tools, folder)
         self.program = Program(tools, self.desktop, folder, self.wine)
         self.reference = Reference(tools, folder, self.wine)
-        self.data_folder = os.path.join(folder, "data")
+        self.data_folder = os.path.join(folder, "donn\u00e9es \u65e5\u672c")
         self.export_folder = os.path.join(folder, "exports")
         os.makedirs(self.data_folder)
         os.makedirs(self.export_folder)
-        self.data = os.path.join(self.data_folder, "tiles.bin")
+        self.data = os.path.join(self.data_folder, "tuiles \u00e0 \u0394\u03b5.bin")
         with open(self.data, "wb") as out:
             out.write(random.Random(6).randbytes(DATA_BYTES))
+        # The reference is an ordinary console program whose arguments come in the system's
+        # code page: it reads the same bytes under a plain name.
+        self.reference_data = os.path.join(self.reference.folder, "tiles.bin")
+        os.link(self.data, self.reference_data)
         self.missing = os.path.join(self.data_folder, "missing.bin")
+        rng = random.Random(7)
+        self.palette_file = os.path.join(self.folder, "colours.act")
+        with open(self.palette_file, "wb") as out:
+            out.write(rng.randbytes(768))
+        self.short_palette = os.path.join(self.folder, "short.act")
+        with open(self.short_palette, "wb") as out:
+            out.write(rng.randbytes(767))
+        self.palette = None  # the start-up colours
         self.bpp, self.width, self.height, self.offset = 4, 640, 480, 0
 
+    def expected_page(self, export, palette=None):
+        return self.reference.run(self.reference_data, self.bpp, self.width, self.height,
+                                  self.offset, export, palette or self.palette)
+
     def expect_view_of_state(self, what):
-        expected, _ = self.reference.run(self.data, self.bpp, self.width, self.height, self.offset,
-                                         export=False)
+        expected, _ = self.expected_page(export=False)
         if self.program.scale != 1:
             expected = enlarge(expected, self.program.scale)
         self.expect_view(expected, what)
@@ -204,29 +239,120 @@ def step_start(run):
     run.expect_view(base.BLACK_VIEW, "start-up")
 
 
+def put_on_clipboard(run, text):
+    # xclip serves the text from a process of its own until another program takes the
+    # clipboard, or the display ends.
+    def xclip(*arguments, **options):
+        return subprocess.run([run.desktop.tools.xclip, "-selection", "clipboard"] +
+                              list(arguments), env=run.desktop.environment(),
+                              timeout=base.STEP_SECONDS, **options)
+    xclip("-i", input=text.encode("utf-8"), stdout=subprocess.DEVNULL,
+          stderr=subprocess.DEVNULL, check=True)
+    wait_for("the name on the clipboard", lambda: xclip(
+        "-o", capture_output=True).stdout == text.encode("utf-8"))
+
+
 def choose_in_file_dialog(run, menu_key, dialog_title, path):
-    """Alt+F and the item's mnemonic, then the full path typed into the dialog's name field."""
+    """Alt+F and the item's mnemonic, then the full path entered in the dialog's name field."""
     run.program.wait_keyboard()
     run.desktop.keys("alt+f")
     run.desktop.keys(menu_key)
     dialog = run.desktop.wait_window_named(dialog_title)
     run.desktop.keys("ctrl+a")  # the field may hold the last name chosen
-    run.desktop.type_text(windows_path(path))
+    name = windows_path(path)
+    if all(ord(c) < 256 for c in name):
+        run.desktop.type_text(name)
+    else:
+        # XTEST typing reaches Wine only for Latin-1 characters: a name in other scripts is
+        # pasted whole, as a user would paste it from elsewhere.
+        put_on_clipboard(run, name)
+        run.desktop.keys("ctrl+v")
     run.desktop.keys("Return")
     run.desktop.wait_window_gone(dialog, 'the "%s" dialog' % dialog_title)
 
 
+def expect_message_box(run, text):
+    """A message box titled "Error" saying text (read by message_box_text.exe, run in the
+    same prefix), dismissed with Return."""
+    box = run.desktop.wait_window_named("Error")
+
+    def says():
+        result = subprocess.run([run.wine.tools.wine, run.wine.tools.message_box_text, "Error"],
+                                env=run.wine.environment(run.desktop), capture_output=True,
+                                timeout=base.STEP_SECONDS)
+        return result.stdout.decode("utf-8", errors="replace")
+    try:
+        wait_for('the message box to say "%s"' % text, lambda: says() == text)
+    except Failure:
+        raise Failure('the message box says %r, expected "%s"' % (says(), text))
+    run.desktop.keys("Return")
+    run.desktop.wait_window_gone(box, "the message box")
+
+
+def expect_no_other_window(run, what):
+    """Keypad + reaches the main window and moves the view one byte on: a message box or
+    dialog left open by what came before would hold the keyboard."""
+    run.program.wait_keyboard()
+    run.desktop.keys("KP_Add")
+    run.offset += 1
+    run.expect_title("keypad + after " + what)
+    extra = [w for w in run.desktop.visible_windows() if w != run.program.window]
+    if extra:
+        raise Failure("windows open after %s: %r"
+                      % (what, [run.desktop.window_name(w) for w in extra]))
+
+
 def step_open(run):
-    """Open through the system's dialog: the first page at the view's defaults."""
+    """Open through the system's dialog, the file's name in accents and Greek typed into
+    it: the first page at the view's defaults, and every File item enabled."""
     choose_in_file_dialog(run, "o", "Open", run.data)
     run.offset = 0
     run.expect_title("Open")
     run.expect_view_of_state("Open")
+    states, popup, _ = base.file_menu_states(run)
+    if not all(states.values()):
+        raise Failure("File items still grayed after Open: %s"
+                      % [name for name, on in states.items() if not on])
+    base.close_menu(run, popup)
+
+
+def step_load_palette(run):
+    """Load Palette through the system's dialog: a file of 767 bytes is refused; a 768-byte
+    colour table recolours the 8-bit view, pixel for pixel as in-process."""
+    choose_in_file_dialog(run, "p", "Open", run.short_palette)
+    expect_message_box(run, "Not a palette file")
+    before, _ = run.expected_page(export=False)
+    after, _ = run.expected_page(export=False, palette=run.palette_file)
+    if first_difference(before, after) is None:
+        raise Failure("the test's own data: the colour table does not change the view")
+    choose_in_file_dialog(run, "p", "Open", run.palette_file)
+    run.palette = run.palette_file
+    run.expect_view(after, "Load Palette")
+    run.expect_title("Load Palette")
+
+
+def step_import_bitmap(run):
+    """Import Bitmap through the system's dialog checks a file's two headers: a file that is
+    no bitmap gives its message; the page just exported passes with none."""
+    with open(os.path.join(run.export_folder, "page8.bmp"), "rb") as f:
+        good = f.read()
+    cases = (("notes.bmp", b"not a bitmap at all\r\n", "Not a BMP file"),
+             ("good.bmp", good, None))
+    for name, data, message in cases:
+        path = os.path.join(run.export_folder, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        choose_in_file_dialog(run, "i", "Open", path)
+        if message:
+            expect_message_box(run, message)
+        else:
+            expect_no_other_window(run, "importing a good bitmap")
 
 
 def step_save_as(run):
-    """File > Save As through the system's save dialog writes the loaded bytes unchanged."""
-    path = os.path.join(run.export_folder, "copy.bin")
+    """File > Save As through the system's save dialog, to a new name in accents and
+    Cyrillic, writes the loaded bytes unchanged."""
+    path = os.path.join(run.export_folder, "copie \u00fc \u0444\u0430\u0439\u043b.bin")
     choose_in_file_dialog(run, "a", "Save As", path)
     with open(run.data, "rb") as f:
         expected = f.read()
@@ -260,8 +386,7 @@ def step_dialogs(run):
 
 def export_and_compare(run, name):
     path = os.path.join(run.export_folder, name)
-    _, expected = run.reference.run(run.data, run.bpp, run.width, run.height, run.offset,
-                                    export=True)
+    _, expected = run.expected_page(export=True)
     title = run.program.title()
     choose_in_file_dialog(run, "e", "Save As", path)
 
@@ -325,9 +450,7 @@ def step_failed_open(run):
     before, and the next redraw finds no data."""
     title = run.program.title()
     choose_in_file_dialog(run, "o", "Open", run.missing)
-    box = run.desktop.wait_window_named("Error")
-    run.desktop.keys("Return")
-    run.desktop.wait_window_gone(box, "the message box")
+    expect_message_box(run, "Error loading file")
     run.program.wait_keyboard()
     if run.program.title() != title:
         raise Failure("a failed Open retitled the window: %r" % run.program.title())
@@ -356,10 +479,13 @@ def step_exit(run):
         raise Failure("no settings file at %s" % run.program.settings_path)
     settings = configparser.RawConfigParser()
     settings.optionxform = str
-    settings.read(run.program.settings_path)
+    try:
+        settings.read(run.program.settings_path, encoding="utf-8")
+    except UnicodeDecodeError as error:
+        raise Failure("the settings file is not UTF-8: %s" % error)
     expected = {
         ("GeneralSection", "TilePath"): windows_path(run.data_folder) + "\\",
-        ("GeneralSection", "PalettePath"): "",
+        ("GeneralSection", "PalettePath"): windows_path(run.folder) + "\\",
         ("GeneralSection", "BitmapPath"): windows_path(run.export_folder) + "\\",
         ("VisualsSection", "DefaultBPPMode"): "24",
         ("VisualsSection", "DefaultTileWidth"): "320",
@@ -375,9 +501,11 @@ def step_exit(run):
 
 
 def step_scale_200(run):
-    """At 200 %, the file named on the command line: a 1280 x 960 view of 2 x 2 blocks, the
-    settings of the last run, and a wheel turn over the view's last device pixel counted."""
+    """At 200 %, the file named on the command line, its Unicode name whole: a 1280 x 960
+    view of 2 x 2 blocks, the settings of the last run, and a wheel turn over the view's last
+    device pixel counted."""
     run.wine.set_scale(200)
+    run.palette = None  # a new run starts with the library's colours
     run.program.start(windows_path(run.data))
     find_main_window(run, 2)
     run.offset = 0
@@ -402,20 +530,88 @@ def step_scale_150(run):
     exit_by_menu(run)
 
 
-STEPS = [step_start, step_open, step_save_as, step_dialogs, base.step_8bit_tiles, step_export_8bit, base.step_24bit_tiles,
-         base.step_page_down_past_the_end, step_ctrl_wheel, step_export_24bit, step_failed_open,
-         step_exit, step_scale_200, step_scale_150]
+def run_answer(run, *arguments):
+    """tessarine.exe with arguments, its standard streams pipes: (exit code, out, err)."""
+    result = subprocess.run([run.wine.tools.wine, run.program.path] + list(arguments),
+                            env=run.wine.environment(run.desktop), capture_output=True,
+                            stdin=subprocess.DEVNULL, timeout=base.STEP_SECONDS)
+    return (result.returncode, result.stdout.decode("utf-8", errors="replace"),
+            result.stderr.decode("utf-8", errors="replace"))
+
+
+def run_answer_on_terminal(run, *arguments):
+    """tessarine.exe with arguments on a terminal, which Wine makes the program's console:
+    (exit code, the text shown, less the console's control sequences and CRs)."""
+    main, side = pty.openpty()
+    try:
+        process = subprocess.Popen([run.wine.tools.wine, run.program.path] + list(arguments),
+                                   env=run.wine.environment(run.desktop), stdin=side,
+                                   stdout=side, stderr=side, start_new_session=True)
+    finally:
+        os.close(side)
+    shown = b""
+    try:
+        while True:
+            ready = select.select([main], [], [], base.STEP_SECONDS)[0]
+            chunk = os.read(main, 4096) if ready else b""
+            if not chunk:
+                break
+            shown += chunk
+    except OSError:  # the terminal's last writer has gone
+        pass
+    finally:
+        os.close(main)
+    code = process.wait(timeout=base.STEP_SECONDS)
+    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", shown).replace(b"\r", b"")
+    return code, text.decode("utf-8", errors="replace")
+
+
+def step_command_line(run):
+    """--help and --version answer on standard output with exit code 0, a bad option on
+    standard error with the usage and exit code 2, each as UTF-8 lines ended by LF alone;
+    --version on a console shows there. No window opens for any of them."""
+    usage = r"Usage: tessarine \[FILE\]\n.*--version.*\n"
+    cases = ((["--help"], 0, usage, ""),
+             (["--version"], 0, r"Tessarine v[0-9][0-9.]*\n", ""),
+             (["--no-such-option", windows_path(run.data)], 2, "",
+              r"tessarine: unknown option '--no-such-option'\n" + usage))
+    for arguments, code, out_pattern, err_pattern in cases:
+        got_code, out, err = run_answer(run, *arguments)
+        what = "tessarine.exe " + " ".join(arguments)
+        if got_code != code:
+            raise Failure("%s: exit code %d, expected %d; out %r, err %r"
+                          % (what, got_code, code, out[:200], err[:200]))
+        for stream, text, pattern in (("output", out, out_pattern), ("error", err, err_pattern)):
+            if not re.fullmatch(pattern, text, re.S) or "\r" in text:
+                raise Failure("%s printed %r on standard %s" % (what, text[:300], stream))
+    code, shown = run_answer_on_terminal(run, "--version")
+    if code != 0 or not re.fullmatch(cases[1][2], shown):
+        raise Failure("tessarine.exe --version on a console: exit code %d, shown %r"
+                      % (code, shown))
+    others = [w for w in run.desktop.visible_windows() if w != run.program.window]
+    if others:
+        raise Failure("windows open after the command-line answers: %r"
+                      % [run.desktop.window_name(w) for w in others])
+
+
+STEPS = [step_start, step_command_line, base.step_grayed_file_items, step_open, step_save_as,
+         step_dialogs, base.step_8bit_tiles, step_load_palette, step_export_8bit,
+         step_import_bitmap, base.step_24bit_tiles, base.step_page_down_past_the_end,
+         step_ctrl_wheel, step_export_24bit, step_failed_open, step_exit, step_scale_200,
+         step_scale_150]
 
 
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--reference", required=True)
+    parser.add_argument("--message-box-text", required=True)
     parser.add_argument("--wine", default="wine")
     parser.add_argument("--wineboot", default="wineboot")
     parser.add_argument("--wineserver", default="wineserver")
     parser.add_argument("--xvfb", default="Xvfb")
     parser.add_argument("--xdotool", default="xdotool")
+    parser.add_argument("--xclip", default="xclip")
     parser.add_argument("--import", dest="grabber", default="import")
     return parser.parse_args()
 
