@@ -43,4 +43,7 @@ keeper=$!
 
 "$root/scripts/windows.sh" --tests
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+# Under a full parallel load Wine now and then fails to start a test's process at all (no
+# output, a failure within milliseconds); such a test is run once more. A test that fails
+# twice fails the run.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
