@@ -86,7 +86,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string UsageText() {
   std::string usage =
       "Usage: tessarine [FILE]\n"
-      "       tessarine [--layout NAME|SPEC] [--palette FILE | --palette-at ...]\n"
+      "       tessarine [--layout NAME|FORM] [--palette FILE | --palette-at ...]\n"
       "                 [--offset N] [--bpp N] [--tile WxH] [--columns N] FILE\n"
       "       tessarine --help | --version\n"
       "\n"

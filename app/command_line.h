@@ -1,5 +1,5 @@
 // What the program is asked to do by its arguments:
-//   tessarine [--layout NAME|SPEC] [--palette FILE | --palette-at ...] [--offset N] [--bpp N]
+//   tessarine [--layout NAME|FORM] [--palette FILE | --palette-at ...] [--offset N] [--bpp N]
 //             [--tile WxH] [--columns N] [FILE]
 // and `--help`, `--version`. The view options are those of tessarine-render, read by the same
 // table (options/view_options.h). Run without arguments it starts exactly as it always has.

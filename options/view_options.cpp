@@ -98,7 +98,7 @@ bool ReadPaletteAt(const char* value, const OptionTarget& target) {
 constexpr const char kViewHeading[] = "The view:\n";
 
 constexpr OptionRule kViewOptionRules[] = {
-    {"--layout", nullptr, "NAME|SPEC", ReadLayout,
+    {"--layout", nullptr, "NAME|FORM", ReadLayout,
      "a layout's name or its spelled-out form (see --help)", kViewHeading,
      "a pixel layout beyond the six formats (below);\nits tile is 8x8 unless --tile says"},
     {"--bpp", nullptr, "N", ReadBpp, "1, 2, 4, 8, 16 or 24", nullptr,
