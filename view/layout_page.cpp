@@ -9,6 +9,7 @@
 
 #include "data/data_buffer.h"
 #include "palette/palette.h"
+#include "view/page_fill.h"
 #include "view/pixel_groups_ssse3.h"
 #include "view/pixel_stores.h"
 #include "view/plane_entries_sse2.h"
@@ -696,27 +697,7 @@ uint64_t WholeTilesOfPage(BITMAP* bitmap, const PixelLayout& layout) {
       clip.Right < across || clip.Bottom < down || bitmap->w < across || bitmap->h < down) {
     return 0;
   }
-  const uint64_t first = TileStart(0, 0, 0);
-  const uint64_t loaded = LoadedBytes();
-  if (first + need > loaded) {
-    return 0;
-  }
-  const uint64_t tileBytes = BytesPerTile();
-  return tileBytes == 0 ? tiles : std::min(tiles, (loaded - first - need) / tileBytes + 1);
-}
-
-// Colour 0 in every byte of the bitmap but those the first `whole` tiles are about to cover.
-void ClearAroundWholeTiles(BITMAP* bitmap, uint64_t whole) {
-  const uint64_t columns = ViewState.Columns;
-  const uint64_t lineBytes = 3 * static_cast<uint64_t>(bitmap->w);
-  for (int64_t line = 0; line < bitmap->h; ++line) {
-    const uint64_t row = static_cast<uint64_t>(line) / ViewState.TileHeight;
-    const uint64_t before = row * columns;
-    const uint64_t covered =
-        row < ViewState.Rows && whole > before ? std::min(columns, whole - before) : 0;
-    const uint64_t from = 3 * covered * ViewState.TileWidth;
-    std::memset(bitmap->line[line] + from, 0, lineBytes - from);
-  }
+  return WholeTilesReading(need);
 }
 
 // Any tile: row by row through the description, stopping at the first missing pixel; straight

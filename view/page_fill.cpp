@@ -32,17 +32,7 @@ uint64_t WholeTilesOfPage(const PixelFormat& format) {
   }
   // The bytes from a tile's first byte to the end of the last pixel of its last row; every
   // earlier row ends before that.
-  const uint64_t need = RowStart(format, height - 1, width) + RowBytesRead(format, full);
-  const uint64_t loaded = LoadedBytes();
-  const uint64_t first = TileStart(0, 0, 0);
-  if (first + need > loaded) {
-    return 0;
-  }
-  const uint64_t tileBytes = BytesPerTile();
-  if (tileBytes == 0) {
-    return tiles;
-  }
-  return std::min(tiles, (loaded - first - need) / tileBytes + 1);
+  return WholeTilesReading(RowStart(format, height - 1, width) + RowBytesRead(format, full));
 }
 
 // Where the whole tiles fill the page's lines straight: a 24-bit memory bitmap large enough for
@@ -55,20 +45,6 @@ bool FillsPageStraight(BITMAP* bitmap, const PixelFormat& format) {
          RowPixels(format, ViewState.TileWidth) == ViewState.TileWidth && clip.Left == 0 &&
          clip.Top == 0 && clip.Right >= width && clip.Bottom >= height && bitmap->w >= width &&
          bitmap->h >= height;
-}
-
-// Colour 0 in every byte of the bitmap but those the first `whole` tiles are about to cover.
-void ClearAroundWholeTiles(BITMAP* bitmap, uint64_t whole) {
-  const uint64_t columns = ViewState.Columns;
-  const uint64_t lineBytes = 3 * static_cast<uint64_t>(bitmap->w);
-  for (int64_t line = 0; line < bitmap->h; ++line) {
-    const uint64_t row = static_cast<uint64_t>(line) / ViewState.TileHeight;
-    const uint64_t before = row * columns;
-    const uint64_t covered =
-        row < ViewState.Rows && whole > before ? std::min(columns, whole - before) : 0;
-    const uint64_t from = 3 * covered * ViewState.TileWidth;
-    std::memset(bitmap->line[line] + from, 0, lineBytes - from);
-  }
 }
 
 // The two ways of converting one tile's line of pixels into stored bytes.
@@ -167,6 +143,31 @@ void FillWholeTiles(BITMAP* bitmap, uint64_t whole) {
 }
 
 }  // namespace
+
+uint64_t WholeTilesReading(uint64_t need) {
+  const uint64_t tiles = uint64_t{ViewState.Rows} * ViewState.Columns;
+  const uint64_t loaded = LoadedBytes();
+  const uint64_t first = TileStart(0, 0, 0);
+  if (tiles == 0 || first + need > loaded) {
+    return 0;
+  }
+  const uint64_t tileBytes = BytesPerTile();
+  return tileBytes == 0 ? tiles : std::min(tiles, (loaded - first - need) / tileBytes + 1);
+}
+
+// Colour 0 in every byte of the bitmap but those the first `whole` tiles are about to cover.
+void ClearAroundWholeTiles(BITMAP* bitmap, uint64_t whole) {
+  const uint64_t columns = ViewState.Columns;
+  const uint64_t lineBytes = 3 * static_cast<uint64_t>(bitmap->w);
+  for (int64_t line = 0; line < bitmap->h; ++line) {
+    const uint64_t row = static_cast<uint64_t>(line) / ViewState.TileHeight;
+    const uint64_t before = row * columns;
+    const uint64_t covered =
+        row < ViewState.Rows && whole > before ? std::min(columns, whole - before) : 0;
+    const uint64_t from = 3 * covered * ViewState.TileWidth;
+    std::memset(bitmap->line[line] + from, 0, lineBytes - from);
+  }
+}
 
 void ClearAndDrawPage(BITMAP* bitmap) {
   LastLines = PageLines::None;

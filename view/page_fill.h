@@ -17,5 +17,12 @@ void ClearAndDrawPage(BITMAP* bitmap);
 // whole, or the bitmap is not one they can be written into), with the plain conversions, or
 // four pixels at a time with SSSE3's shuffles (16 and 24 bits, the two usual layouts, on a
 // processor that has it). Tells the tests which path a page took.
+// The tiles at the start of the page, of Rows x Columns, each of whose `need` bytes from its
+// first on are loaded: the ones that can be written without a test a pixel.
+uint64_t WholeTilesReading(uint64_t need);
+// Colour 0 in every byte of a 24-bit memory bitmap but those the first `whole` tiles of the
+// page are about to cover.
+void ClearAroundWholeTiles(BITMAP* bitmap, uint64_t whole);
+
 enum class PageLines : uint8_t { None, Plain, Ssse3 };
 PageLines LastPageLines();
