@@ -164,12 +164,14 @@ void PutTileLine(LineBuilder* line, const PixelFormat& format, const TileLine& t
 }
 
 // Whether every tile's line follows the one before in memory with every pixel drawn, each
-// taking whole bytes of the file (a layout's decoded lines, but for the last tile row): the
-// line then goes in as one tile, the same bytes without the work of each tile.
+// taking whole bytes of the data and of the file (a layout's decoded lines, but for the last
+// tile row): the line then goes in as one tile, the same bytes without the work of each tile.
+// A line that ends inside a data byte does not qualify even when the next tile's starts in the
+// byte after it: 2 x 2 tiles of 2 bits take a byte each, and each line shows only half of it.
 bool TilesMakeOneLine(const BitmapLines& lines, const TileLine* tiles) {
   const uint64_t width = lines.TileWidth;
   const PixelFormat& format = *lines.Format;
-  if (lines.Columns < 2 || width * format.BitmapBits % 8 != 0) {
+  if (lines.Columns < 2 || width * format.BitmapBits % 8 != 0 || width * format.DataBits % 8 != 0) {
     return false;
   }
   const uint64_t rowBytes = RowBytesRead(format, width);

@@ -294,6 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {0x1B, 0xE4, 0x6C},
                   {0x01, 0x23, 0x32, 0, 0x32, 0x10, 0x12, 0}},
+        // Tiles of 2 x 2 take one byte each, both rows its first two fields: the tiles' rows
+        // follow one another in the data, yet each shows only half of its byte.
+        PixelCase{"Mode2Width2TwoColumns",
+                  {2, 2, 2, 2, 1},
+                  0,
+                  {0x1B, 0xE4},
+                  {0x01, 0x32, 0, 0, 0x01, 0x32, 0, 0}},
         PixelCase{"Mode4Width3EndsMidRow",
                   {4, 3, 2, 1, 1},
                   0,

@@ -153,6 +153,8 @@ def view_seeds():
     write("view_fuzz", "odd_widths_1bpp_12.bin", view(1, 12, 3, data=pattern(200)))
     write("view_fuzz", "odd_widths_4bpp_3.bin", view(4, 3, 2, data=pattern(200)))
     write("view_fuzz", "odd_widths_2bpp_6.bin", view(2, 6, 2, data=pattern(200)))
+    # A byte a tile, each line its first two pixels: the export once took all four.
+    write("view_fuzz", "odd_widths_2bpp_2x2.bin", view(2, 2, 2, data=pattern(332)))
     write("view_fuzz", "rows_of_one_pixel_24bpp.bin", view(24, 8, 1, data=pattern(4000)))
     write("view_fuzz", "columns_by_hand.bin",
           view(8, 64, 8, auto=0, desired=10, data=pattern(900),
