@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "palette/palette.h"
-#include "platform/scripted/scripted_platform.h"
-#include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/independent_readers.h"
@@ -184,27 +181,18 @@ TEST_F(RenderPaletteTest, WithoutABlackEntryPixelsPastTheDataAreStillBlack) {
 TEST(RenderSettingsTest, TheWindowsSettingsFileGivesItsView) {
   TempFolder folder;
   WriteFileBytes(folder.File("data.bin"), CountingBytes(70000, 5));
-  scripted::Reset();
-  scripted::SetModulePath(folder.File("tessarine"));
-  scripted::QueueAction([] {
-    ViewState.BppMode = 8;
-    ViewState.TileWidth = 24;
-    ViewState.TileHeight = 12;
-    ViewState.AutoAdjustColumns = 0;
-    ViewState.DesiredColumns = 9;
-    RenderPage(MainWindow);
-  });
-  scripted::QueueFileChoice(folder.File("window.bmp"));
-  scripted::QueueMessage(WM_COMMAND, kCommandExportBitmap, 0);
-  ASSERT_EQ(
-      TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, folder.File("data.bin").c_str()), 0);
-  ReleaseDataBuffer();
-  ASSERT_TRUE(FileExists(folder.File("tessa.ini")));
-
-  const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,
-                                    {"--settings", folder.File("tessa.ini"),
-                                     folder.File("data.bin"), "-o", folder.File("render.bmp")},
-                                    folder.Path());
+  ProgramRun run;
+  ASSERT_NO_FATAL_FAILURE(RunWindowThenRender(
+      folder,
+      [] {
+        ViewState.BppMode = 8;
+        ViewState.TileWidth = 24;
+        ViewState.TileHeight = 12;
+        ViewState.AutoAdjustColumns = 0;
+        ViewState.DesiredColumns = 9;
+        RenderPage(MainWindow);
+      },
+      &run));
 
   EXPECT_EQ(run.Status, 0) << run.Errors;
   const Bytes exported = ReadFileBytes(folder.File("window.bmp"));

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "palette/palette.h"
-#include "platform/scripted/scripted_platform.h"
-#include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/case_name.h"
@@ -212,25 +210,17 @@ TEST_F(RenderZoomTest, APageOfNoColumnsExportsItsHeadersAlone) {
 TEST(RenderZoomSettingsTest, TheZoomOfTheSettingsFileIsTheWindows) {
   TempFolder folder;
   WriteFileBytes(folder.File("data.bin"), CountingBytes(70000, 5));
-  scripted::Reset();
-  scripted::SetModulePath(folder.File("tessarine"));
-  scripted::QueueAction([] {
-    ViewState.BppMode = 8;
-    ViewState.TileWidth = 24;
-    ViewState.TileHeight = 12;
-    ViewState.Zoom = 3;
-    RenderPage(MainWindow);
-  });
-  scripted::QueueFileChoice(folder.File("window.bmp"));
-  scripted::QueueMessage(WM_COMMAND, kCommandExportBitmap, 0);
-  ASSERT_EQ(
-      TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, folder.File("data.bin").c_str()), 0);
-  ReleaseDataBuffer();
-
-  const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,
-                                    {"--settings", folder.File("tessa.ini"),
-                                     folder.File("data.bin"), "-o", folder.File("render.bmp")},
-                                    folder.Path());
+  ProgramRun run;
+  ASSERT_NO_FATAL_FAILURE(RunWindowThenRender(
+      folder,
+      [] {
+        ViewState.BppMode = 8;
+        ViewState.TileWidth = 24;
+        ViewState.TileHeight = 12;
+        ViewState.Zoom = 3;
+        RenderPage(MainWindow);
+      },
+      &run));
 
   EXPECT_EQ(run.Status, 0) << run.Errors;
   const Bytes exported = ReadFileBytes(folder.File("window.bmp"));

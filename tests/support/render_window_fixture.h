@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "app/data_file_commands.h"
 #include "app/export_bitmap_command.h"
 #include "app/load_palette_command.h"
+#include "app/startup.h"
 #include "palette/palette.h"
 #include "platform/scripted/scripted_platform.h"
+#include "resources/resource_ids.h"
 #include "tests/support/file_commands_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
 
@@ -108,3 +112,23 @@ class RenderWindowFixture : public FileCommandsFixture {
     return ReadFileBytes(File(out));
   }
 };
+
+// The window program's whole run on the folder's data.bin: `show` sets a view and draws it,
+// the page is exported to window.bmp, and the program exits, writing its settings file
+// beside it. Then tessarine-render on the same data with that settings file, to render.bmp.
+inline void RunWindowThenRender(const TempFolder& folder, const std::function<void()>& show,
+                                ProgramRun* render) {
+  scripted::Reset();
+  scripted::SetModulePath(folder.File("tessarine"));
+  scripted::QueueAction(show);
+  scripted::QueueFileChoice(folder.File("window.bmp"));
+  scripted::QueueMessage(WM_COMMAND, kCommandExportBitmap, 0);
+  ASSERT_EQ(
+      TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, folder.File("data.bin").c_str()), 0);
+  ReleaseDataBuffer();
+  ASSERT_TRUE(FileExists(folder.File("tessa.ini")));
+  *render = RunProgram(TESSARINE_RENDER_PROGRAM,
+                       {"--settings", folder.File("tessa.ini"), folder.File("data.bin"), "-o",
+                        folder.File("render.bmp")},
+                       folder.Path());
+}
