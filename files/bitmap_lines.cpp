@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/processor.h"
 #include "view/direct_kernels_ssse3.h"
 #include "view/pixel_layout.h"
 
@@ -71,8 +72,8 @@ void PutColourPixels(uint8_t* __restrict out, const uint8_t* __restrict row, uin
 }
 
 // The 24-bit format's pixels four at a time by the view's byte shuffles, where the processor
-// has SSSE3 (the kernels' header says so): the shuffles that put its red, green and blue bytes
-// in the file's order, blue first; set up the first time a line asks.
+// has SSSE3: the shuffles that put its red, green and blue bytes in the file's order, blue
+// first; set up the first time a line asks.
 #if defined(TESSARINE_X86_SIMD)
 struct BgrShuffles {
   bool Usable;

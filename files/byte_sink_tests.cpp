@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -19,6 +20,15 @@ void Collect(void* target, const uint8_t* bytes, size_t count) {
   auto* drained = static_cast<Drained*>(target);
   drained->Bytes.insert(drained->Bytes.end(), bytes, bytes + count);
   drained->Counts.push_back(count);
+}
+
+// The parts one after another.
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> all;
+  for (const std::vector<uint8_t>& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
 }
 
 TEST(ByteSinkTest, ReservedRoomGoesOutInOrderAndFlushesOnlyWhenItDoesNotFit) {
@@ -38,10 +48,7 @@ TEST(ByteSinkTest, ReservedRoomGoesOutInOrderAndFlushesOnlyWhenItDoesNotFit) {
   std::memset(last, 9, 20);
   FlushByteSink(&sink);
 
-  std::vector<uint8_t> expected = {1, 2, 3, 4};
-  expected.insert(expected.end(), big.begin(), big.end());
-  expected.insert(expected.end(), 20, 9);
-  EXPECT_EQ(drained.Bytes, expected);
+  EXPECT_EQ(drained.Bytes, Joined({{1, 2, 3, 4}, big, std::vector<uint8_t>(20, 9)}));
   EXPECT_EQ(drained.Counts, (std::vector<size_t>{kByteSinkCapacity - 6, 20}));
   EXPECT_EQ(ReserveBytes(&sink, kByteSinkCapacity + 1), nullptr);
   EXPECT_NE(ReserveBytes(&sink, kByteSinkCapacity), nullptr);
@@ -59,10 +66,7 @@ TEST(ByteSinkTest, ARunGoesOutAsItIsAfterTheBufferedBytes) {
   PutByte(&sink, 3);
   FlushByteSink(&sink);
 
-  std::vector<uint8_t> expected = {1, 2};
-  expected.insert(expected.end(), run.begin(), run.end());
-  expected.push_back(3);
-  EXPECT_EQ(drained.Bytes, expected);
+  EXPECT_EQ(drained.Bytes, Joined({{1, 2}, run, {3}}));
   EXPECT_EQ(drained.Counts, (std::vector<size_t>{2, 5000, 1}));
 }
 

@@ -12,7 +12,7 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int windowBits, i
   if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return {};
   }
-  std::vector<uint8_t> out(deflateBound(&stream, data.size()) + 32);
+  std::vector<uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32);
   stream.next_in = const_cast<Bytef*>(data.data());
   stream.avail_in = static_cast<uInt>(data.size());
   stream.next_out = out.data();
