@@ -1,7 +1,6 @@
 // tessarine-render with a layout, from the outside: every preset's BMP and PNG read back by
 // readers of their own and checked pixel by pixel against the per-preset reference, the
 // palette read from the data file itself, and the layout options' errors.
-#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "tests/support/bmp_reader.h"
 #include "tests/support/file_commands_fixture.h"
 #include "tests/support/layout_reference.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
@@ -41,21 +41,13 @@ struct Picture {
   std::vector<Rgb> Pixels;
 };
 
-Picture ReadPngPicture(const Bytes& file) {
-  Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-    return picture;
-  }
-  picture.Indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-  image.format = PNG_FORMAT_RGB;
-  Bytes rgb(PNG_IMAGE_SIZE(image));
-  picture.Read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-  picture.Width = static_cast<int>(image.width);
-  picture.Height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    picture.Pixels.push_back(Rgb{rgb[i], rgb[i + 1], rgb[i + 2]});
+Picture PictureOf(const PngPicture& png) {
+  Picture picture{
+      png.Read, png.Indexed, static_cast<int>(png.Width), static_cast<int>(png.Height), {}};
+  for (uint32_t y = 0; y < png.Height; ++y) {
+    for (uint32_t x = 0; x < png.Width; ++x) {
+      picture.Pixels.push_back(png.At(x, y));
+    }
   }
   return picture;
 }
@@ -109,7 +101,7 @@ TEST_F(RenderLayoutTest, EveryPresetShowsTheReferencesPixelsInBmpAndPng) {
         EXPECT_EQ(LittleEndian32(file, 46), LayoutIsIndexed(layout) ? 1u << layout.Bits : 0u)
             << name;
       } else {
-        picture = ReadPngPicture(file);
+        picture = PictureOf(ReadPngPicture(file));
         ASSERT_TRUE(picture.Read) << name;
         EXPECT_EQ(picture.Indexed, LayoutIsIndexed(layout)) << name;
       }

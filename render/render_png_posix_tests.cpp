@@ -1,7 +1,6 @@
 // The real tessarine-render's PNG of a sheet of many bands: the same file on one processor as on
 // all of them and from run to run, which libpng, Pillow and ImageMagick all read with the same
 // pixels.
-#include <png.h>
 #include <sched.h>
 
 #include <gtest/gtest.h>
@@ -13,19 +12,14 @@
 #include <vector>
 
 #include "tests/support/independent_readers.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/render_program_test.h"
 
 namespace {
 
+// The pixels libpng reads, empty when it refuses the file.
 Bytes ReadWithLibpng(const Bytes& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  Bytes rgb(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0 ? rgb : Bytes{};
+  return ReadPngPicture(file).RedGreenBlue;
 }
 
 class RenderPngTest : public RenderProgramTest {

@@ -3,8 +3,6 @@
 // the window wrote, a palette the window loaded), and a PNG's pixels are those RenderPage
 // draws on the scripted backend, page after page, up to a range's end inside a tile, with
 // or without a black palette entry, and past 4 GiB. The real program is run each time.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/data_file_commands.h"
-#include "app/export_bitmap_command.h"
-#include "app/load_palette_command.h"
-#include "app/startup.h"
 #include "palette/palette.h"
-#include "platform/scripted/scripted_platform.h"
-#include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/case_name.h"
-#include "tests/support/file_commands_fixture.h"
 #include "tests/support/independent_readers.h"
-#include "tests/support/program_run.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/render_window_fixture.h"
 #include "tests/support/test_palettes.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
@@ -34,33 +26,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A picture read back from a PNG file by libpng: 8-bit RGB, top line first.
-struct PngPicture {
-  bool Read = false;
-  bool Indexed = false;
-  uint32_t Entries = 0;
-  uint32_t Width = 0;
-  uint32_t Height = 0;
-  Bytes Rgb;
-};
-
-PngPicture ReadPng(const Bytes& file) {
-  PngPicture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-    return picture;
-  }
-  picture.Indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-  picture.Entries = image.colormap_entries;
-  image.format = PNG_FORMAT_RGB;
-  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
-  picture.Read = png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr) != 0;
-  picture.Width = image.width;
-  picture.Height = image.height;
-  return picture;
-}
 
 // Lines [top, top + page's lines) of the picture against the WorkBitmap's page.
 ::testing::AssertionResult ShowsTheView(const PngPicture& picture, uint32_t top) {
@@ -72,8 +37,7 @@ PngPicture ReadPng(const Bytes& file) {
   }
   for (uint32_t y = 0; y < lines; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
-      const size_t at = 3 * (size_t{top + y} * width + x);
-      const Rgb read{picture.Rgb[at], picture.Rgb[at + 1], picture.Rgb[at + 2]};
+      const Rgb read = picture.At(x, top + y);
       const Rgb view = PixelRgb(WorkBitmap, static_cast<int>(x), static_cast<int>(y));
       if (read != view) {
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << top + y << ") is " << read
@@ -82,20 +46,6 @@ PngPicture ReadPng(const Bytes& file) {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-struct ViewCase {
-  const char* Name;
-  uint8_t Mode;
-  uint16_t TileWidth;
-  uint16_t TileHeight;
-  uint8_t Columns;  // 0: fitted
-  uint32_t Offset;
-  uint32_t DataBytes;
-};
-
-void PrintTo(const ViewCase& c, std::ostream* out) {
-  *out << c.Name;
 }
 
 // Every mode, tile widths that fill no whole bytes, fixed and fitted columns; most pages end
@@ -110,55 +60,8 @@ const ViewCase kViews[] = {
     {"Mode24Tile8", 24, 8, 8, 0, 4, 1000000},
 };
 
-class RenderWindowTest : public FileCommandsFixture,
-                         public ::testing::WithParamInterface<ViewCase> {
- protected:
-  // The file opened as File > Open opens it, and the view drawn as after a key press.
-  void ShowView(const ViewCase& c, const Bytes& data) {
-    WriteFileBytes(File("data.bin"), data);
-    scripted::QueueFileChoice(File("data.bin"));
-    OpenDataFile(MainWindow);
-    ASSERT_TRUE(Messages().empty());
-    ShowPageAt(c, c.Offset);
-  }
-
-  static void ShowPageAt(const ViewCase& c, uint32_t offset) {
-    ViewState.BppMode = c.Mode;
-    ViewState.TileWidth = c.TileWidth;
-    ViewState.TileHeight = c.TileHeight;
-    ViewState.AutoAdjustColumns = c.Columns == 0 ? 1 : 0;
-    ViewState.DesiredColumns = c.Columns;
-    ViewState.ViewOffset = offset;
-    RenderPage(MainWindow);
-  }
-
-  Bytes WindowExport() {
-    scripted::QueueFileChoice(File("window.bmp"));
-    ExportBitmap(MainWindow);
-    EXPECT_TRUE(Messages().empty());
-    return ReadFileBytes(File("window.bmp"));
-  }
-
-  static std::vector<std::string> ViewArguments(const ViewCase& c) {
-    std::vector<std::string> arguments{
-        "--bpp",    std::to_string(c.Mode),
-        "--tile",   std::to_string(c.TileWidth) + "x" + std::to_string(c.TileHeight),
-        "--offset", std::to_string(c.Offset)};
-    if (c.Columns != 0) {
-      arguments.insert(arguments.end(), {"--columns", std::to_string(c.Columns)});
-    }
-    return arguments;
-  }
-
-  // The program's output file after a run that must succeed.
-  Bytes Render(std::vector<std::string> arguments, const std::string& out) {
-    arguments.insert(arguments.end(), {File("data.bin"), "-o", File(out)});
-    const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM, arguments, folder_.Path());
-    EXPECT_EQ(run.Status, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "");
-    return ReadFileBytes(File(out));
-  }
-};
+class RenderWindowTest : public RenderWindowFixture,
+                         public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(RenderWindowTest, OnePageBitmapIsTheWindowsExport) {
   const ViewCase& c = GetParam();
@@ -177,7 +80,7 @@ TEST_P(RenderWindowTest, PngPixelsAreTheViewsPageAfterPage) {
   std::vector<std::string> arguments = ViewArguments(c);
   arguments.insert(arguments.end(), {"--pages", "3"});
 
-  const PngPicture picture = ReadPng(Render(arguments, "render.png"));
+  const PngPicture picture = ReadPngPicture(Render(arguments, "render.png"));
 
   EXPECT_EQ(picture.Indexed, c.Mode <= 8);
   const uint32_t pageLines = uint32_t{ViewState.TileHeight} * ViewState.Rows;
@@ -217,7 +120,7 @@ TEST_P(RenderWindowTest, ARangeEndingInsideATileEndsAsTheDataDoes) {
   std::vector<std::string> arguments = ViewArguments(c);
   arguments.insert(arguments.end(), {"--to", std::to_string(end)});
 
-  const PngPicture picture = ReadPng(Render(arguments, "render.png"));
+  const PngPicture picture = ReadPngPicture(Render(arguments, "render.png"));
 
   const uint32_t pageLines = uint32_t{ViewState.TileHeight} * ViewState.Rows;
   // Whole tile rows: the second page's first two, the second cut inside a tile.
@@ -233,24 +136,7 @@ TEST_P(RenderWindowTest, ARangeEndingInsideATileEndsAsTheDataDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Views, RenderWindowTest, ::testing::ValuesIn(kViews), CaseName<ViewCase>);
 
-class RenderPaletteTest : public RenderWindowTest {
- protected:
-  // A palette file the window loads as the same entries: each 6-bit entry times 4.
-  void WritePaletteFile(const std::string& name) {
-    Bytes act;
-    for (const PaletteEntry& entry : Palette) {
-      act.insert(act.end(),
-                 {static_cast<uint8_t>(entry.Red * 4), static_cast<uint8_t>(entry.Green * 4),
-                  static_cast<uint8_t>(entry.Blue * 4)});
-    }
-    WriteFileBytes(File(name), act);
-  }
-  void LoadPaletteInTheWindow(const std::string& name) {
-    scripted::QueueFileChoice(File(name));
-    LoadPaletteFile(MainWindow);
-    ASSERT_TRUE(Messages().empty());
-  }
-};
+using RenderPaletteTest = RenderWindowTest;
 
 TEST_F(RenderPaletteTest, APaletteTheWindowLoadsGivesTheSameBitmap) {
   const ViewCase c{"Mode4", 4, 16, 16, 0, 0, 50000};
@@ -280,7 +166,7 @@ TEST_F(RenderPaletteTest, WithoutABlackEntryPixelsPastTheDataAreStillBlack) {
     std::vector<std::string> arguments = ViewArguments(c);
     arguments.insert(arguments.end(), {"--palette", File("no-black.act")});
 
-    const PngPicture picture = ReadPng(Render(arguments, "render.png"));
+    const PngPicture picture = ReadPngPicture(Render(arguments, "render.png"));
 
     EXPECT_EQ(picture.Indexed, c.Mode < 8) << c.Name;
     if (c.Mode < 8) {
@@ -295,27 +181,18 @@ TEST_F(RenderPaletteTest, WithoutABlackEntryPixelsPastTheDataAreStillBlack) {
 TEST(RenderSettingsTest, TheWindowsSettingsFileGivesItsView) {
   TempFolder folder;
   WriteFileBytes(folder.File("data.bin"), CountingBytes(70000, 5));
-  scripted::Reset();
-  scripted::SetModulePath(folder.File("tessarine"));
-  scripted::QueueAction([] {
-    ViewState.BppMode = 8;
-    ViewState.TileWidth = 24;
-    ViewState.TileHeight = 12;
-    ViewState.AutoAdjustColumns = 0;
-    ViewState.DesiredColumns = 9;
-    RenderPage(MainWindow);
-  });
-  scripted::QueueFileChoice(folder.File("window.bmp"));
-  scripted::QueueMessage(WM_COMMAND, kCommandExportBitmap, 0);
-  ASSERT_EQ(
-      TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, folder.File("data.bin").c_str()), 0);
-  ReleaseDataBuffer();
-  ASSERT_TRUE(FileExists(folder.File("tessa.ini")));
-
-  const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,
-                                    {"--settings", folder.File("tessa.ini"),
-                                     folder.File("data.bin"), "-o", folder.File("render.bmp")},
-                                    folder.Path());
+  ProgramRun run;
+  ASSERT_NO_FATAL_FAILURE(RunWindowThenRender(
+      folder,
+      [] {
+        ViewState.BppMode = 8;
+        ViewState.TileWidth = 24;
+        ViewState.TileHeight = 12;
+        ViewState.AutoAdjustColumns = 0;
+        ViewState.DesiredColumns = 9;
+        RenderPage(MainWindow);
+      },
+      &run));
 
   EXPECT_EQ(run.Status, 0) << run.Errors;
   const Bytes exported = ReadFileBytes(folder.File("window.bmp"));
@@ -337,7 +214,7 @@ TEST_F(RenderPaletteTest, AnOffsetPast4GiBShowsTheBytesThere) {
                                     folder_.Path());
   ASSERT_EQ(run.Status, 0) << run.Errors;
 
-  EXPECT_TRUE(ShowsTheView(ReadPng(ReadFileBytes(File("far.png"))), 0));
+  EXPECT_TRUE(ShowsTheView(ReadPngPicture(ReadFileBytes(File("far.png"))), 0));
 }
 
 }  // namespace

@@ -1,24 +1,18 @@
 // tessarine-render --zoom and --grid against the zoomed window: a one-page BMP is the file
 // Export Bitmap writes at that zoom, which holds the pixels the view shows; a PNG's pages are
 // the view's pages; --grid draws the tiles' edges over the same pixels and nothing else.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/data_file_commands.h"
-#include "app/export_bitmap_command.h"
 #include "palette/palette.h"
-#include "platform/scripted/scripted_platform.h"
-#include "resources/resource_ids.h"
 #include "tests/support/bitmap_picture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/case_name.h"
-#include "tests/support/file_commands_fixture.h"
-#include "tests/support/program_run.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/render_window_fixture.h"
 #include "tests/support/test_palettes.h"
 #include "view/page_renderer.h"
 #include "view/view_state.h"
@@ -28,105 +22,24 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct RgbPicture {
-  bool Read = false;
-  uint32_t Width = 0;
-  uint32_t Height = 0;
-  Bytes Pixels;  // red, green, blue
-  ::Rgb At(uint32_t x, uint32_t y) const {
-    const size_t at = 3 * (size_t{y} * Width + x);
-    return ::Rgb{Pixels[at], Pixels[at + 1], Pixels[at + 2]};
-  }
-};
-
-RgbPicture ReadPng(const Bytes& file) {
-  RgbPicture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGB;
-  picture.Pixels.resize(PNG_IMAGE_SIZE(image));
-  picture.Read = png_image_finish_read(&image, nullptr, picture.Pixels.data(), 0, nullptr) != 0;
-  picture.Width = image.width;
-  picture.Height = image.height;
-  return picture;
-}
-
-struct ZoomCase {
-  const char* Name;
-  uint8_t Mode;
-  uint16_t TileWidth;
-  uint16_t TileHeight;
-  uint8_t Columns;  // 0: fitted
-  uint8_t Zoom;
-  uint32_t DataBytes;
-};
-
-void PrintTo(const ZoomCase& c, std::ostream* out) {
-  *out << c.Name;
-}
-
 // Every mode at every zoom between them, odd widths, fixed columns, tiles cut to the view.
-const ZoomCase kZoomCases[] = {
-    {"Mode1Zoom2", 1, 8, 8, 0, 2, 20000},
-    {"Mode1Width12Zoom3", 1, 12, 5, 0, 3, 9000},
-    {"Mode2Width10Zoom4", 2, 10, 7, 0, 4, 30000},
-    {"Mode4Width13Zoom6", 4, 13, 11, 0, 6, 60000},
-    {"Mode4WholeViewTileZoom2", 4, 640, 480, 0, 2, 100000},
-    {"Mode8Width9Columns5Zoom8", 8, 9, 3, 5, 8, 200000},
-    {"Mode8TallTileZoom3", 8, 16, 300, 0, 3, 40000},
-    {"Mode16Width11Zoom2", 16, 11, 10, 0, 2, 300000},
-    {"Mode24Width15Zoom3", 24, 15, 5, 3, 3, 9000},
-    {"Mode24WholeViewTileZoom8", 24, 640, 480, 0, 8, 2000000},
+const ViewCase kZoomCases[] = {
+    {"Mode1Zoom2", 1, 8, 8, 0, 0, 20000, 2},
+    {"Mode1Width12Zoom3", 1, 12, 5, 0, 0, 9000, 3},
+    {"Mode2Width10Zoom4", 2, 10, 7, 0, 0, 30000, 4},
+    {"Mode4Width13Zoom6", 4, 13, 11, 0, 0, 60000, 6},
+    {"Mode4WholeViewTileZoom2", 4, 640, 480, 0, 0, 100000, 2},
+    {"Mode8Width9Columns5Zoom8", 8, 9, 3, 5, 0, 200000, 8},
+    {"Mode8TallTileZoom3", 8, 16, 300, 0, 0, 40000, 3},
+    {"Mode16Width11Zoom2", 16, 11, 10, 0, 0, 300000, 2},
+    {"Mode24Width15Zoom3", 24, 15, 5, 3, 0, 9000, 3},
+    {"Mode24WholeViewTileZoom8", 24, 640, 480, 0, 0, 2000000, 8},
 };
 
-class RenderZoomTest : public FileCommandsFixture, public ::testing::WithParamInterface<ZoomCase> {
+class RenderZoomTest : public RenderWindowFixture, public ::testing::WithParamInterface<ViewCase> {
  protected:
-  void ShowView(const ZoomCase& c) {
-    WriteFileBytes(File("data.bin"), Pattern(c.DataBytes, c.Mode));
-    scripted::QueueFileChoice(File("data.bin"));
-    OpenDataFile(MainWindow);
-    ASSERT_TRUE(Messages().empty());
-    ShowPageAt(c, 0);
-  }
-
-  static void ShowPageAt(const ZoomCase& c, uint32_t offset) {
-    ViewState.BppMode = c.Mode;
-    ViewState.TileWidth = c.TileWidth;
-    ViewState.TileHeight = c.TileHeight;
-    ViewState.AutoAdjustColumns = c.Columns == 0 ? 1 : 0;
-    ViewState.DesiredColumns = c.Columns;
-    ViewState.Zoom = c.Zoom;
-    ViewState.ViewOffset = offset;
-    RenderPage(MainWindow);
-  }
-
-  Bytes WindowExport() {
-    scripted::QueueFileChoice(File("window.bmp"));
-    ExportBitmap(MainWindow);
-    EXPECT_TRUE(Messages().empty());
-    return ReadFileBytes(File("window.bmp"));
-  }
-
-  static std::vector<std::string> ViewArguments(const ZoomCase& c) {
-    std::vector<std::string> arguments{
-        "--bpp",  std::to_string(c.Mode),
-        "--tile", std::to_string(c.TileWidth) + "x" + std::to_string(c.TileHeight),
-        "--zoom", std::to_string(c.Zoom)};
-    if (c.Columns != 0) {
-      arguments.insert(arguments.end(), {"--columns", std::to_string(c.Columns)});
-    }
-    return arguments;
-  }
-
-  Bytes Render(std::vector<std::string> arguments, const std::string& out) {
-    arguments.insert(arguments.end(), {File("data.bin"), "-o", File(out)});
-    const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM, arguments, folder_.Path());
-    EXPECT_EQ(run.Status, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "");
-    return ReadFileBytes(File(out));
+  void ShowView(const ViewCase& c) {
+    RenderWindowFixture::ShowView(c, Pattern(c.DataBytes, c.Mode));
   }
 };
 
@@ -155,7 +68,7 @@ template <typename Picture>
 }
 
 TEST_P(RenderZoomTest, ExportIsTheViewAsShownAndTheRenderWritesTheSameBytes) {
-  const ZoomCase& c = GetParam();
+  const ViewCase& c = GetParam();
   ShowView(c);
 
   const Bytes exported = WindowExport();
@@ -169,12 +82,12 @@ TEST_P(RenderZoomTest, ExportIsTheViewAsShownAndTheRenderWritesTheSameBytes) {
 }
 
 TEST_P(RenderZoomTest, PngPagesAreTheZoomedViewsPages) {
-  const ZoomCase& c = GetParam();
+  const ViewCase& c = GetParam();
   ShowView(c);
   std::vector<std::string> arguments = ViewArguments(c);
   arguments.insert(arguments.end(), {"--pages", "2"});
 
-  const RgbPicture picture = ReadPng(Render(arguments, "render.png"));
+  const PngPicture picture = ReadPngPicture(Render(arguments, "render.png"));
 
   ASSERT_TRUE(picture.Read);
   EXPECT_EQ(picture.Width, ShownWidth());
@@ -223,14 +136,14 @@ bool OnTheGrid(uint32_t x, uint32_t y, uint32_t cellWidth, uint32_t cellLines, u
 
 // Light and dark dots by turns along the lines; every other pixel as without the grid.
 TEST_P(RenderZoomTest, TheGridDrawsTheTilesEdgesAndNothingElse) {
-  const ZoomCase& c = GetParam();
+  const ViewCase& c = GetParam();
   ShowView(c);
   std::vector<std::string> arguments = ViewArguments(c);
   arguments.insert(arguments.end(), {"--pages", "2", "--format", "png"});
-  const RgbPicture plain = ReadPng(Render(arguments, "plain.png"));
+  const PngPicture plain = ReadPngPicture(Render(arguments, "plain.png"));
   arguments.push_back("--grid");
 
-  const RgbPicture grid = ReadPng(Render(arguments, "grid.png"));
+  const PngPicture grid = ReadPngPicture(Render(arguments, "grid.png"));
 
   ASSERT_TRUE(plain.Read && grid.Read);
   ASSERT_EQ(grid.Width, plain.Width);
@@ -252,23 +165,17 @@ TEST_P(RenderZoomTest, TheGridDrawsTheTilesEdgesAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RenderZoomTest, ::testing::ValuesIn(kZoomCases),
-                         CaseName<ZoomCase>);
+                         CaseName<ViewCase>);
 
 TEST_F(RenderZoomTest, AGridInABitmapUsesThePalettesLightestAndDarkestEntries) {
-  const ZoomCase c{"Mode4", 4, 8, 8, 0, 2, 5000};
+  const ViewCase c{"Mode4", 4, 8, 8, 0, 0, 5000, 2};
   ShowView(c);
   FillPaletteWithoutBlack();
   Rgb light;
   Rgb dark;
   GridDots(4, &light, &dark);
   ASSERT_NE(light, dark);
-  Bytes act;
-  for (const PaletteEntry& entry : Palette) {
-    act.insert(act.end(),
-               {static_cast<uint8_t>(entry.Red * 4), static_cast<uint8_t>(entry.Green * 4),
-                static_cast<uint8_t>(entry.Blue * 4)});
-  }
-  WriteFileBytes(File("colours.act"), act);
+  WritePaletteFile("colours.act");
   std::vector<std::string> arguments = ViewArguments(c);
   arguments.insert(arguments.end(), {"--palette", File("colours.act"), "--grid"});
 
@@ -284,7 +191,7 @@ TEST_F(RenderZoomTest, AGridInABitmapUsesThePalettesLightestAndDarkestEntries) {
 
 // No columns at a zoom: a file of the headers and the colour table alone, as at zoom 1.
 TEST_F(RenderZoomTest, APageOfNoColumnsExportsItsHeadersAlone) {
-  const ZoomCase c{"NoColumns", 8, 8, 8, 0, 3, 5000};
+  const ViewCase c{"NoColumns", 8, 8, 8, 0, 0, 5000, 3};
   ShowView(c);
   ViewState.AutoAdjustColumns = 0;
   ViewState.DesiredColumns = 0;
@@ -303,25 +210,17 @@ TEST_F(RenderZoomTest, APageOfNoColumnsExportsItsHeadersAlone) {
 TEST(RenderZoomSettingsTest, TheZoomOfTheSettingsFileIsTheWindows) {
   TempFolder folder;
   WriteFileBytes(folder.File("data.bin"), CountingBytes(70000, 5));
-  scripted::Reset();
-  scripted::SetModulePath(folder.File("tessarine"));
-  scripted::QueueAction([] {
-    ViewState.BppMode = 8;
-    ViewState.TileWidth = 24;
-    ViewState.TileHeight = 12;
-    ViewState.Zoom = 3;
-    RenderPage(MainWindow);
-  });
-  scripted::QueueFileChoice(folder.File("window.bmp"));
-  scripted::QueueMessage(WM_COMMAND, kCommandExportBitmap, 0);
-  ASSERT_EQ(
-      TessarineMain(PlatformProgramInstance(), SW_SHOWNORMAL, folder.File("data.bin").c_str()), 0);
-  ReleaseDataBuffer();
-
-  const ProgramRun run = RunProgram(TESSARINE_RENDER_PROGRAM,
-                                    {"--settings", folder.File("tessa.ini"),
-                                     folder.File("data.bin"), "-o", folder.File("render.bmp")},
-                                    folder.Path());
+  ProgramRun run;
+  ASSERT_NO_FATAL_FAILURE(RunWindowThenRender(
+      folder,
+      [] {
+        ViewState.BppMode = 8;
+        ViewState.TileWidth = 24;
+        ViewState.TileHeight = 12;
+        ViewState.Zoom = 3;
+        RenderPage(MainWindow);
+      },
+      &run));
 
   EXPECT_EQ(run.Status, 0) << run.Errors;
   const Bytes exported = ReadFileBytes(folder.File("window.bmp"));

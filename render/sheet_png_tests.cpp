@@ -3,7 +3,6 @@
 // stream's Adler-32) with the pixels the bitmap encoder writes for the same sheet.
 #include "render/sheet_png.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "tests/support/bmp_reader.h"
 #include "tests/support/case_name.h"
 #include "tests/support/page_bitmap_bytes.h"
+#include "tests/support/png_picture.h"
 #include "view/view_state.h"
 
 namespace {
@@ -41,26 +41,6 @@ Bytes HalfZeros(size_t count) {
               bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, i + 4096)), 0);
   }
   return bytes;
-}
-
-std::vector<Rgb> ReadPngPixels(const Bytes& file, uint32_t* width, uint32_t* height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  Bytes rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    return {};
-  }
-  *width = image.width;
-  *height = image.height;
-  std::vector<Rgb> pixels;
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    pixels.push_back(Rgb{rgb[i], rgb[i + 1], rgb[i + 2]});
-  }
-  return pixels;
 }
 
 uint32_t BigEndian(const Bytes& bytes, size_t at) {
@@ -197,20 +177,21 @@ TEST_P(SheetPngTest, TheSameFileOnAnyNumberOfThreadsAndRuns) {
 }
 
 TEST_P(SheetPngTest, LibpngReadsThePixelsOfTheBitmap) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  const std::vector<Rgb> png = ReadPngPixels(Png(3), &width, &height);
+  const PngPicture png = ReadPngPicture(Png(3));
   Bytes bitmap;
   static ByteSink sink;
   StartByteSink(&sink, AppendToVector, &bitmap);
   WriteSheetBitmap(sheet_, &sink);
   const BmpPicture bmp = ReadBmpPicture(bitmap);
   ASSERT_EQ(bmp.Problem, "");
-  ASSERT_EQ(width, static_cast<uint32_t>(bmp.Width));
-  ASSERT_EQ(height, static_cast<uint32_t>(bmp.Height));
-  ASSERT_EQ(png.size(), bmp.Pixels.size());
-  for (size_t i = 0; i < png.size(); ++i) {
-    ASSERT_EQ(png[i], bmp.Pixels[i]) << "pixel (" << i % width << ", " << i / width << ")";
+  ASSERT_TRUE(png.Read);
+  ASSERT_EQ(png.Width, static_cast<uint32_t>(bmp.Width));
+  ASSERT_EQ(png.Height, static_cast<uint32_t>(bmp.Height));
+  for (uint32_t y = 0; y < png.Height; ++y) {
+    for (uint32_t x = 0; x < png.Width; ++x) {
+      ASSERT_EQ(png.At(x, y), bmp.At(static_cast<int>(x), static_cast<int>(y)))
+          << "pixel (" << x << ", " << y << ")";
+    }
   }
 }
 

@@ -34,9 +34,16 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [seconds-per-target]" >&2
   exit 2
 fi
-all_targets="settings_fuzz import_check_fuzz palette_fuzz palette_formats_fuzz view_fuzz render_options_fuzz
-  lz10_fuzz lz11_fuzz rle_fuzz huff4_fuzz huff8_fuzz"
-read -r -a targets <<<"${TESSARINE_FUZZ_TARGETS:-$all_targets}"
+# Every target the build makes: one for each tests/fuzz/*_fuzz.cpp.
+all_targets=()
+for source in "$root"/tests/fuzz/*_fuzz.cpp; do
+  all_targets+=("$(basename "$source" .cpp)")
+done
+if [ -n "${TESSARINE_FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$TESSARINE_FUZZ_TARGETS"
+else
+  targets=("${all_targets[@]}")
+fi
 read -r -a extra_flags <<<"${TESSARINE_FUZZ_FLAGS:-}"
 parallel="${TESSARINE_FUZZ_PARALLEL:-$(nproc)}"
 grace=120
