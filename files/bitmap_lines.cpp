@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstring>
 
+#include "view/direct_kernels_ssse3.h"
+#include "view/pixel_layout.h"
+
 namespace {
 
 // The 5:5:5 word the view reads (red low) in the format's 16-bit layout: blue low, red high.
@@ -67,13 +70,60 @@ void PutColourPixels(uint8_t* __restrict out, const uint8_t* __restrict row, uin
   }
 }
 
+// The 24-bit format's pixels four at a time by the view's byte shuffles, where the processor
+// has SSSE3 (the kernels' header says so): the shuffles that put its red, green and blue bytes
+// in the file's order, blue first; set up the first time a line asks.
+#if defined(TESSARINE_X86_SIMD)
+struct BgrShuffles {
+  bool Usable;
+  ByteShuffles Shuffles;
+};
+
+const BgrShuffles& FileOrderShuffles() {
+  static const BgrShuffles shuffles = [] {
+    BgrShuffles made{};
+    const int stored[3] = {2, 1, 0};
+    made.Usable =
+        ProcessorHasSsse3() && MakeByteShuffles(*BppModeLayout(24), stored, &made.Shuffles);
+    return made;
+  }();
+  return shuffles;
+}
+
+// Rows of `width` pixels each, 4 or more, side by side from `out`.
+[[gnu::target("ssse3")]] void ShuffleColourRows(const ByteShuffles& shuffles, uint8_t* out,
+                                                const TileLine* tiles, uint32_t count,
+                                                uint64_t width) {
+  for (uint32_t j = 0; j < count; ++j) {
+    ShuffleLine<4>(shuffles, tiles[j].Row, out + j * 3 * width, width);
+  }
+}
+#endif
+
+// Rows of `width` 24-bit pixels side by side from `out`, as PutColourPixels<32> writes them:
+// false, and nothing written, when no shuffle serves them.
+bool ShuffledColourRows(uint8_t* out, const TileLine* tiles, uint32_t count, uint64_t width) {
+#if defined(TESSARINE_X86_SIMD)
+  const BgrShuffles& shuffles = FileOrderShuffles();
+  if (shuffles.Usable && width >= 4) {
+    ShuffleColourRows(shuffles.Shuffles, out, tiles, count, width);
+    return true;
+  }
+#endif
+  (void)out;
+  (void)tiles;
+  (void)count;
+  (void)width;
+  return false;
+}
+
 // At 16 and 24 bits each pixel is whole bytes of its own: the drawn ones are converted in one
 // pass, and the rest stay the zeros the line started with.
 void PutDirectPixels(LineBuilder* line, const PixelFormat& format, const TileLine& tile,
                      uint64_t width) {
   if (format.DataBits == 16) {
     PutColourPixels<16>(line->Bytes + line->Used, tile.Row, tile.Drawn, false);
-  } else {
+  } else if (!ShuffledColourRows(line->Bytes + line->Used, &tile, 1, tile.Drawn)) {
     PutColourPixels<32>(line->Bytes + line->Used, tile.Row, tile.Drawn, false);
   }
   line->Used += width * format.BitmapBits / 8;
@@ -244,6 +294,9 @@ void PutTogetherBitmapLine(const BitmapLines& lines, const TileLine* tiles, uint
       WidenTwoBitRow(bytes + j * width / 2, tiles[j].Row, width);
     }
   } else if (full && lines.Format->DataBits == 32 && !TilesMakeOneLine(lines, tiles)) {
+    if (ShuffledColourRows(bytes, tiles, lines.Columns, width)) {
+      return;
+    }
     // Each tile but the last may write into the next one's first byte, which that one writes
     // after it.
     for (uint32_t j = 0; j < lines.Columns; ++j) {

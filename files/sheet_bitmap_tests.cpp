@@ -374,11 +374,14 @@ std::vector<uint8_t> LinesInPageOrder(const std::vector<uint8_t>& data, const Pa
   return out;
 }
 
+// The last 24-bit pages take their pixels four at a time: every remainder of four, lines
+// padded after their last tile, and tiles of one line that make one long line.
 TEST_F(PageBitmapTest, WholeByteWidthsFollowThePagesByteOrder) {
-  const Page pages[] = {{1, 8, 3, 3, 2},    {1, 16, 5, 2, 3}, {1, 24, 2, 5, 2}, {2, 8, 4, 3, 2},
-                        {2, 12, 3, 2, 3},   {4, 8, 7, 2, 2},  {4, 6, 2, 3, 2},  {4, 14, 3, 1, 4},
-                        {8, 8, 5, 4, 2},    {8, 12, 3, 3, 3}, {16, 8, 3, 2, 2}, {24, 8, 2, 3, 2},
-                        {8, 640, 480, 1, 1}};
+  const Page pages[] = {{1, 8, 3, 3, 2},     {1, 16, 5, 2, 3},  {1, 24, 2, 5, 2}, {2, 8, 4, 3, 2},
+                        {2, 12, 3, 2, 3},    {4, 8, 7, 2, 2},   {4, 6, 2, 3, 2},  {4, 14, 3, 1, 4},
+                        {8, 8, 5, 4, 2},     {8, 12, 3, 3, 3},  {16, 8, 3, 2, 2}, {24, 8, 2, 3, 2},
+                        {8, 640, 480, 1, 1}, {24, 4, 3, 3, 2},  {24, 5, 2, 1, 2}, {24, 6, 2, 3, 2},
+                        {24, 7, 2, 3, 1},    {24, 13, 3, 2, 2}, {24, 5, 1, 3, 2}, {24, 7, 1, 5, 1}};
   for (const Page& page : pages) {
     SetPage(page, 5);
     const std::vector<uint8_t> data = Counting(5 + BytesPerPage());
