@@ -16,7 +16,7 @@
 #include "tests/support/test_palettes.h"
 #include "view/colour_tables.h"
 #include "view/linear_family.h"
-#include "view/planar_family.h"
+#include "view/planar_kernels.h"
 
 namespace {
 

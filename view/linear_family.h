@@ -28,7 +28,7 @@ inline uint32_t LinearPixelValue(const PixelLayout& layout, const uint8_t* row, 
 
 // Below 8 bits, the stored bytes of all the pixels one data byte holds, in order, for the
 // layout's bits and bit order, from the EntryWords. The 1-, 2- and 4-bit formats' own kernel,
-// and the planar family's for up to four planes (view/planar_family.h).
+// and the planar family's for one plane (view/planar_kernels.h).
 extern uint8_t BytePictures[256][24];
 void PrepareLinearPictures(const PixelLayout& layout);
 

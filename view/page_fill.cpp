@@ -13,7 +13,7 @@
 #include "view/direct_family.h"
 #include "view/linear_family.h"
 #include "view/pixel_stores.h"
-#include "view/planar_family.h"
+#include "view/planar_kernels.h"
 #include "view/tile_draw.h"
 #include "view/view_state.h"
 

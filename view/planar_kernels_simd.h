@@ -1,4 +1,4 @@
-// The planar family's SIMD kernels (view/planar_family.cpp): palette entries of eight pixels
+// The planar family's SIMD kernels (view/planar_kernels.cpp): palette entries of eight pixels
 // from the bytes of up to eight bit planes with SSE2's byte mask. Plane p's byte in byte p of
 // a register, the leftmost pixel in bit 7 of each; the top bits of the bytes are one pixel's
 // entry (bit p from plane p), and adding the register to itself moves every byte's next bit

@@ -1,6 +1,7 @@
 #include "view/sheet_lines.h"
 
 #include "view/linear_family.h"
+#include "view/planar_kernels.h"
 
 void PrepareSheetDecoding(const PixelLayout& layout, uint64_t width, uint64_t height,
                           SheetDecoding* decoding) {
