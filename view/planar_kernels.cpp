@@ -8,10 +8,10 @@
 
 namespace {
 
-// Byte b (bit 7 first) spread into eight bytes, one bit in each, in memory order: OR-ing a
-// pixel's planes, each shifted to its bit, gives eight palette entries at once.
+// Byte b (bit 7 first) spread into eight bytes, one bit in each, in memory order, shifted to
+// plane p's bit: OR-ing a pixel's planes gives eight palette entries at once.
 struct SpreadTable {
-  uint64_t Bytes[256];
+  uint64_t Bytes[8][256];
 };
 
 SpreadTable MakeSpreadTable() {
@@ -21,7 +21,10 @@ SpreadTable MakeSpreadTable() {
     for (unsigned k = 0; k < 8; ++k) {
       bits[k] = static_cast<uint8_t>((b >> (7 - k)) & 1u);
     }
-    std::memcpy(&table.Bytes[b], bits, 8);
+    std::memcpy(&table.Bytes[0][b], bits, 8);
+    for (unsigned p = 1; p < 8; ++p) {
+      table.Bytes[p][b] = table.Bytes[0][b] << p;
+    }
   }
   return table;
 }
@@ -53,7 +56,7 @@ template <unsigned kBits>
                                                    uint64_t column) {
   uint64_t eight = 0;
   for (unsigned p = 0; p < kBits; ++p) {
-    eight |= kSpread.Bytes[tile[plan.At[p] + column]] << p;
+    eight |= kSpread.Bytes[p][tile[plan.At[p] + column]];
   }
   return eight;
 }
