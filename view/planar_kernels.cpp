@@ -31,6 +31,25 @@ SpreadTable MakeSpreadTable() {
 
 const SpreadTable kSpread = MakeSpreadTable();
 
+// Two planes' bytes to the byte offsets of their two QuadPictures, the left four pixels' in the
+// low 16 bits and the right four's in the high: a plane-0 byte's part OR-ed with a plane-1
+// byte's, the nibbles taken apart once here rather than for every eight pixels.
+struct QuadOffsets {
+  uint32_t Plane0[256];
+  uint32_t Plane1[256];
+};
+
+constexpr QuadOffsets MakeQuadOffsets() {
+  QuadOffsets table{};
+  for (uint32_t b = 0; b < 256; ++b) {
+    table.Plane0[b] = (b >> 4) * 16 | (b & 15u) * 16 << 16;
+    table.Plane1[b] = (b & 0xF0u) * 16 | (b & 15u) * 256 << 16;
+  }
+  return table;
+}
+
+constexpr QuadOffsets kQuadOffsets = MakeQuadOffsets();
+
 struct PlanePlan {
   PlaneRows Rows;
   uint64_t At[8];  // where each plane's row of the line starts in a tile
@@ -82,10 +101,11 @@ struct PlanarLine {
     if constexpr (kBits == 1) {
       std::memcpy(out, BytePictures[tile[plan.At[0] + column]], 24);
     } else {
-      const unsigned low = tile[plan.At[0] + column];
-      const unsigned high = tile[plan.At[1] + column];
-      std::memcpy(out, QuadPictures[(low >> 4) | (high & 0xF0u)], 16);
-      std::memcpy(out + 12, QuadPictures[(low & 15u) | (high & 15u) << 4], 12);
+      const uint32_t offsets = kQuadOffsets.Plane0[tile[plan.At[0] + column]] |
+                               kQuadOffsets.Plane1[tile[plan.At[1] + column]];
+      const uint8_t* pictures = &QuadPictures[0][0];
+      std::memcpy(out, pictures + (offsets & 0xFFFFu), 16);
+      std::memcpy(out + 12, pictures + (offsets >> 16), 12);
     }
   }
 
