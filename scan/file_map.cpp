@@ -49,7 +49,7 @@ uint8_t KindOf(const FileMap& map, uint64_t n, uint32_t distinct, uint64_t print
   const double level = kMapLowEntropy + share * (kMapHighEntropy - kMapLowEntropy);
   return static_cast<uint8_t>(level < kMapLowEntropy    ? kMapLowEntropy
                               : level > kMapHighEntropy ? kMapHighEntropy
-                                                        : std::lround(level));
+                                                        : static_cast<long>(level + 0.5));
 }
 
 // The block read in parts: its kind, and the counts cleared for the next one.
@@ -66,9 +66,37 @@ uint8_t EndBlock(FileMap* map) {
   return kind;
 }
 
-// A whole block in one go, the way most are read: counted, then each value's count taken
-// and cleared by a second look at the bytes (or at the 256 counts, for a larger block).
+// A whole block of at most the tabled counts in one pass: each byte's count raised and the
+// sum of c * log2(c) grown by its step, in integers, so no byte waits for a floating-point
+// add; the counts then cleared.
+uint8_t KindOfSteppedBlock(FileMap* map, const uint8_t* bytes, uint64_t n) {
+  uint32_t* const counts = map->Counts;
+  const uint64_t* const steps = map->CountSteps.data();
+  uint64_t fixedSum = 0;
+  uint64_t printable = 0;
+  uint32_t distinct = 0;
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint32_t c = ++counts[bytes[i]];
+    fixedSum += steps[c];
+    distinct += c == 1 ? 1 : 0;
+    printable += kPrintable[bytes[i]];
+  }
+  if (n <= 256) {
+    for (uint64_t i = 0; i < n; ++i) {
+      counts[bytes[i]] = 0;
+    }
+  } else {
+    std::memset(counts, 0, sizeof(map->Counts));
+  }
+  return KindOf(*map, n, distinct, printable, static_cast<double>(fixedSum) * 0x1p-32);
+}
+
+// A whole block in one go, the way most are read. Blocks larger than the tabled counts are
+// counted, then each of the 256 counts taken and cleared.
 uint8_t KindOfWholeBlock(FileMap* map, const uint8_t* bytes, uint64_t n) {
+  if (n < map->CountSteps.size()) {
+    return KindOfSteppedBlock(map, bytes, n);
+  }
   uint32_t* const counts = map->Counts;
   uint64_t printable = 0;
   for (uint64_t i = 0; i < n; ++i) {
@@ -77,22 +105,11 @@ uint8_t KindOfWholeBlock(FileMap* map, const uint8_t* bytes, uint64_t n) {
   }
   double sum = 0;
   uint32_t distinct = 0;
-  if (n <= 256) {
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint32_t c = counts[bytes[i]];
-      if (c != 0) {
-        sum += BitsOf(*map, c);
-        ++distinct;
-        counts[bytes[i]] = 0;
-      }
-    }
-  } else {
-    for (uint32_t& c : map->Counts) {
-      if (c != 0) {
-        sum += BitsOf(*map, c);
-        ++distinct;
-        c = 0;
-      }
+  for (uint32_t& c : map->Counts) {
+    if (c != 0) {
+      sum += BitsOf(*map, c);
+      ++distinct;
+      c = 0;
     }
   }
   return KindOf(*map, n, distinct, printable, sum);
@@ -133,6 +150,11 @@ void StartFileMap(FileMap* map, uint64_t fileBytes, uint64_t block) {
   map->CountBits.resize(std::min(block, kTabledCounts) + 1);
   for (uint64_t c = 0; c < map->CountBits.size(); ++c) {
     map->CountBits[c] = c == 0 ? 0 : static_cast<double>(c) * std::log2(static_cast<double>(c));
+  }
+  map->CountSteps.assign(map->CountBits.size(), 0);
+  for (uint64_t c = 1; c < map->CountSteps.size(); ++c) {
+    map->CountSteps[c] = static_cast<uint64_t>(std::llround(std::ldexp(map->CountBits[c], 32))) -
+                         static_cast<uint64_t>(std::llround(std::ldexp(map->CountBits[c - 1], 32)));
   }
   map->Filled = 0;
   map->Printable = 0;

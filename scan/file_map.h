@@ -34,8 +34,11 @@ struct FileMap {
   uint32_t Height;
   std::vector<uint8_t> Kinds;     // one a block
   std::vector<double> CountBits;  // c * log2(c) for the counts a block can have, up to a limit
-  double BlockLog;                // log2(Block)
-  double BlockMost;               // the most entropy a whole block can have, log2(min(Block, 256))
+  // What c * log2(c) in units of 2^-32 grows by when a count reaches c, for the same counts:
+  // added up as the bytes are counted, a value's steps come to its c * log2(c) exactly.
+  std::vector<uint64_t> CountSteps;
+  double BlockLog;   // log2(Block)
+  double BlockMost;  // the most entropy a whole block can have, log2(min(Block, 256))
   // The block being read.
   uint64_t Filled;
   uint64_t Printable;
