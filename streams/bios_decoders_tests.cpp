@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,36 +7,13 @@
 #include "streams/stream_format.h"
 #include "tests/support/bios_compressor.h"
 #include "tests/support/case_name.h"
+#include "tests/support/stream_decode.h"
 #include "tests/support/stream_test_data.h"
 
 namespace {
 
 constexpr StreamRules kPlain = {uint64_t{64} << 20, false, true};
 constexpr StreamRules kScanning = {uint64_t{64} << 20, true, false};
-
-// A decode into a block of its own, freed at the end of the test.
-struct Decoded {
-  StreamResult Result;
-  std::vector<uint8_t> Bytes;
-  uint64_t Capacity;
-};
-
-// The packed bytes are copied into a block of exactly their size, so that any read past them
-// is caught by the sanitizer.
-Decoded Decode(StreamFormat format, const std::vector<uint8_t>& packed, const StreamRules& rules) {
-  auto* copy = static_cast<uint8_t*>(std::malloc(packed.empty() ? 1 : packed.size()));
-  if (!packed.empty()) {
-    std::memcpy(copy, packed.data(), packed.size());
-  }
-  StreamOutput out{nullptr, 0, 0};
-  Decoded decoded{DecodeStream(format, copy, packed.size(), rules, &out), {}, out.Capacity};
-  if (decoded.Result.Fault == StreamFault::None) {
-    decoded.Bytes.assign(out.Block, out.Block + out.Count);
-  }
-  ReleaseStreamOutput(&out);
-  std::free(copy);
-  return decoded;
-}
 
 std::vector<uint8_t> Text(const char* text) {
   return std::vector<uint8_t>(text, text + std::strlen(text));
@@ -90,7 +66,7 @@ class KnownAnswerTest : public ::testing::TestWithParam<KnownAnswer> {};
 
 TEST_P(KnownAnswerTest, DecodesToTheDescribedBytesReadingThemAll) {
   const KnownAnswer& c = GetParam();
-  const Decoded decoded = Decode(c.Format, c.Packed, kPlain);
+  const DecodedStream decoded = DecodeCopied(c.Format, c.Packed, kPlain);
   ASSERT_EQ(decoded.Result.Fault, StreamFault::None) << decoded.Result.Detail;
   EXPECT_EQ(decoded.Bytes, c.Unpacked);
   EXPECT_EQ(decoded.Result.PackedBytes, c.Packed.size());
@@ -153,7 +129,8 @@ TEST_P(RoundTripTest, UnpacksWhatTheCompressorPacked) {
       const std::vector<uint8_t> packed = f.Compress(data.Bytes, &counts, wide);
       ASSERT_FALSE(packed.empty());
       for (const bool evidence : {false, true}) {
-        const Decoded decoded = Decode(f.Format, packed, StreamRules{kPlain.Limit, evidence, true});
+        const DecodedStream decoded =
+            DecodeCopied(f.Format, packed, StreamRules{kPlain.Limit, evidence, true});
         // A scan takes the 32-bit size only where 24 bits would not hold it, and only streams
         // smaller than what they unpack to.
         if (evidence && (wide || packed.size() >= data.Bytes.size())) {
@@ -384,7 +361,7 @@ class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTest, RefusesWithItsReasonAndNoLargeBlock) {
   const FaultCase& c = GetParam();
-  const Decoded decoded = Decode(c.Format, c.Packed, c.Rules);
+  const DecodedStream decoded = DecodeCopied(c.Format, c.Packed, c.Rules);
   EXPECT_EQ(decoded.Result.Fault, c.Fault) << StreamFaultText(decoded.Result.Fault);
   EXPECT_LE(decoded.Capacity, uint64_t{256} << 10);
 }
@@ -396,23 +373,25 @@ TEST(BiosDecoders, TakeZerosOnesOrTheFilesEndAsTheWordsPadding) {
   const std::vector<uint8_t> stream = {0x30, 0x44, 0x00, 0x00, 0xBE, 'a', 0x02, 'b', 'c', 'd'};
   for (const std::vector<uint8_t>& after :
        {std::vector<uint8_t>{}, {0x00}, {0x00, 0x00, 0x01}, {0xFF, 0xFF}}) {
-    const Decoded decoded = Decode(StreamFormat::Rle, Concatenated({stream, after}), kScanning);
+    const DecodedStream decoded =
+        DecodeCopied(StreamFormat::Rle, Concatenated({stream, after}), kScanning);
     EXPECT_EQ(decoded.Result.Fault, StreamFault::None);
     EXPECT_EQ(decoded.Result.PackedBytes, stream.size());
   }
-  EXPECT_EQ(Decode(StreamFormat::Rle, Concatenated({stream, {0x00, 0xFF}}), kScanning).Result.Fault,
-            StreamFault::NoEvidence);
+  EXPECT_EQ(
+      DecodeCopied(StreamFormat::Rle, Concatenated({stream, {0x00, 0xFF}}), kScanning).Result.Fault,
+      StreamFault::NoEvidence);
 }
 
 // Outside a scan, a last block that runs past the declared size gives the declared bytes and
 // writes nothing past them.
 TEST(BiosDecoders, CutALastBlockAtTheDeclaredSize) {
-  const Decoded lz =
-      Decode(StreamFormat::Lz10, {0x10, 0x04, 0x00, 0x00, 0x40, 'a', 0x20, 0x00}, kPlain);
+  const DecodedStream lz =
+      DecodeCopied(StreamFormat::Lz10, {0x10, 0x04, 0x00, 0x00, 0x40, 'a', 0x20, 0x00}, kPlain);
   ASSERT_EQ(lz.Result.Fault, StreamFault::None);
   EXPECT_EQ(lz.Bytes, Text("aaaa"));
-  const Decoded rle =
-      Decode(StreamFormat::Rle, {0x30, 0x02, 0x00, 0x00, 0x03, 'a', 'b', 'c', 'd'}, kPlain);
+  const DecodedStream rle =
+      DecodeCopied(StreamFormat::Rle, {0x30, 0x02, 0x00, 0x00, 0x03, 'a', 'b', 'c', 'd'}, kPlain);
   ASSERT_EQ(rle.Result.Fault, StreamFault::None);
   EXPECT_EQ(rle.Bytes, Text("ab"));
   EXPECT_EQ(rle.Result.PackedBytes, 9u);
@@ -420,10 +399,10 @@ TEST(BiosDecoders, CutALastBlockAtTheDeclaredSize) {
 
 // A 4-bit symbol's bits above its nibble are dropped outside a scan.
 TEST(BiosDecoders, KeepOnlyTheNibbleOfA4BitLeaf) {
-  const Decoded decoded = Decode(StreamFormat::Huff4,
-                                 {0x24, 0x02, 0x00, 0x00, 0x03, 0x80, 0x01, 0xC0, 0x22, 0x03, 0x00,
-                                  0x00, 0x00, 0x00, 0x00, 0x58},
-                                 kPlain);
+  const DecodedStream decoded = DecodeCopied(StreamFormat::Huff4,
+                                             {0x24, 0x02, 0x00, 0x00, 0x03, 0x80, 0x01, 0xC0, 0x22,
+                                              0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x58},
+                                             kPlain);
   ASSERT_EQ(decoded.Result.Fault, StreamFault::None);
   EXPECT_EQ(decoded.Bytes, (std::vector<uint8_t>{0x21, 0x13}));
 }

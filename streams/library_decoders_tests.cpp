@@ -1,39 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "streams/stream_format.h"
 #include "tests/support/case_name.h"
 #include "tests/support/library_compressors.h"
+#include "tests/support/stream_decode.h"
 #include "tests/support/stream_test_data.h"
 
 namespace {
 
 constexpr StreamRules kKeep = {uint64_t{64} << 20, false, true};
-
-struct Decoded {
-  StreamResult Result;
-  std::vector<uint8_t> Bytes;
-  uint64_t Capacity;
-};
-
-Decoded Decode(StreamFormat format, const std::vector<uint8_t>& packed, const StreamRules& rules) {
-  auto* copy = static_cast<uint8_t*>(std::malloc(packed.empty() ? 1 : packed.size()));
-  if (!packed.empty()) {
-    std::memcpy(copy, packed.data(), packed.size());
-  }
-  StreamOutput out{nullptr, 0, 0};
-  Decoded decoded{DecodeStream(format, copy, packed.size(), rules, &out), {}, out.Capacity};
-  if (decoded.Result.Fault == StreamFault::None && rules.KeepBytes) {
-    decoded.Bytes.assign(out.Block, out.Block + out.Count);
-  }
-  ReleaseStreamOutput(&out);
-  std::free(copy);
-  return decoded;
-}
 
 using Compressor = std::vector<uint8_t> (*)(const std::vector<uint8_t>&);
 
@@ -61,13 +39,15 @@ TEST_P(LibraryTest, UnpacksTheLibrarysOwnStreamAndStopsAtItsEnd) {
        {TileBytes(300000, 7), RandomBytes(5000, 8), std::vector<uint8_t>(200, 0)}) {
     const std::vector<uint8_t> packed = c.Compress(data);
     ASSERT_FALSE(packed.empty());
-    const Decoded decoded = Decode(c.Format, Concatenated({packed, RandomBytes(64, 9)}), kKeep);
+    const DecodedStream decoded =
+        DecodeCopied(c.Format, Concatenated({packed, RandomBytes(64, 9)}), kKeep);
     ASSERT_EQ(decoded.Result.Fault, StreamFault::None)
         << (decoded.Result.Detail != nullptr ? decoded.Result.Detail : "");
     EXPECT_EQ(decoded.Bytes, data);
     EXPECT_EQ(decoded.Result.PackedBytes, packed.size());
     // Counted only, the block stays the scratch one.
-    const Decoded counted = Decode(c.Format, packed, StreamRules{kKeep.Limit, true, false});
+    const DecodedStream counted =
+        DecodeCopied(c.Format, packed, StreamRules{kKeep.Limit, true, false});
     EXPECT_EQ(counted.Result.Fault, StreamFault::None);
     EXPECT_EQ(counted.Result.UnpackedBytes, data.size());
     EXPECT_LE(counted.Capacity, uint64_t{64} << 10);
@@ -78,14 +58,14 @@ TEST_P(LibraryTest, RefusesAStreamCutShort) {
   const LibraryCase& c = GetParam();
   std::vector<uint8_t> packed = c.Compress(TileBytes(20000, 10));
   packed.resize(packed.size() - 3);
-  EXPECT_EQ(Decode(c.Format, packed, kKeep).Result.Fault, StreamFault::PastEnd);
+  EXPECT_EQ(DecodeCopied(c.Format, packed, kKeep).Result.Fault, StreamFault::PastEnd);
 }
 
 // A stream over the limit is refused without a block for it.
 TEST_P(LibraryTest, RefusesAStreamOverTheLimitWithoutItsBlock) {
   const LibraryCase& c = GetParam();
   const std::vector<uint8_t> packed = c.Compress(std::vector<uint8_t>(1 << 20, 7));
-  const Decoded decoded = Decode(c.Format, packed, StreamRules{100000, false, true});
+  const DecodedStream decoded = DecodeCopied(c.Format, packed, StreamRules{100000, false, true});
   EXPECT_EQ(decoded.Result.Fault, StreamFault::OverLimit);
   EXPECT_LE(decoded.Capacity, uint64_t{64} << 10);
 }
@@ -94,7 +74,7 @@ TEST_P(LibraryTest, RefusesAChangedByte) {
   const LibraryCase& c = GetParam();
   std::vector<uint8_t> packed = c.Compress(TileBytes(20000, 11));
   packed[packed.size() / 2] ^= 0x10;
-  const StreamFault fault = Decode(c.Format, packed, kKeep).Result.Fault;
+  const StreamFault fault = DecodeCopied(c.Format, packed, kKeep).Result.Fault;
   EXPECT_NE(fault, StreamFault::None);
 }
 
@@ -103,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, LibraryTest, ::testing::ValuesIn(kLibraryCases
 
 // A fixed-Huffman block whose first symbol copies 3 bytes from 1 back, with nothing written.
 TEST(ZlibDecoder, RefusesAReferenceBeforeTheStart) {
-  const Decoded decoded =
-      Decode(StreamFormat::Zlib, {0x78, 0x9C, 0x03, 0x02, 0x00, 0, 0, 0, 0}, kKeep);
+  const DecodedStream decoded =
+      DecodeCopied(StreamFormat::Zlib, {0x78, 0x9C, 0x03, 0x02, 0x00, 0, 0, 0, 0}, kKeep);
   EXPECT_EQ(decoded.Result.Fault, StreamFault::BeforeStart);
 }
 
@@ -112,7 +92,7 @@ TEST(ZlibDecoder, RefusesAReferenceBeforeTheStart) {
 TEST(GzipDecoder, RefusesALengthFieldOverWhatItHolds) {
   std::vector<uint8_t> packed = CompressGzip(TileBytes(5000, 12));
   packed[packed.size() - 4] ^= 0x01;
-  EXPECT_EQ(Decode(StreamFormat::Gzip, packed, kKeep).Result.Fault, StreamFault::EndsEarly);
+  EXPECT_EQ(DecodeCopied(StreamFormat::Gzip, packed, kKeep).Result.Fault, StreamFault::EndsEarly);
 }
 
 }  // namespace
