@@ -13,6 +13,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/bench_data.h"
+#include "bench/bench_drawing.h"
 #include "data/data_buffer.h"
 #include "options/layout_grammar.h"
 #include "palette/palette.h"
@@ -25,23 +26,6 @@
 #include "view/work_bitmap.h"
 
 namespace {
-
-bool SetUpDrawing() {
-  set_color_depth(24);
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-    return false;
-  }
-  scripted::Reset();
-  if (PlatformSetGraphicsMode(kViewWidth, kViewHeight) != 0) {
-    return false;
-  }
-  WorkBitmap = create_bitmap(kViewWidth, kViewHeight);
-  if (WorkBitmap == nullptr) {
-    return false;
-  }
-  InitDefaultPalette();
-  return LoadRandomBenchData();
-}
 
 // The six formats' mode a layout is measured against.
 uint8_t LinearModeOf(const PixelLayout& layout) {
@@ -99,7 +83,7 @@ BENCHMARK(LayoutRedraw)
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (!SetUpDrawing()) {
+  if (!SetUpBenchDrawing()) {
     std::fprintf(stderr, "cannot set up drawing\n");
     return 1;
   }

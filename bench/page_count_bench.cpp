@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_data.h"
+#include "bench/bench_drawing.h"
 #include "options/layout_grammar.h"
 #include "palette/palette.h"
 #include "platform/platform.h"
@@ -22,23 +23,6 @@
 #include "view/work_bitmap.h"
 
 namespace {
-
-bool SetUpDrawing() {
-  set_color_depth(24);
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-    return false;
-  }
-  scripted::Reset();
-  if (PlatformSetGraphicsMode(kViewWidth, kViewHeight) != 0) {
-    return false;
-  }
-  WorkBitmap = create_bitmap(kViewWidth, kViewHeight);
-  if (WorkBitmap == nullptr) {
-    return false;
-  }
-  InitDefaultPalette();
-  return LoadRandomBenchData();
-}
 
 // A number is one of the six formats' bits per pixel, anything else a layout.
 bool ChooseDrawing(const char* what) {
@@ -66,7 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: page_count_bench BPP|LAYOUT\n");
     return 2;
   }
-  if (!SetUpDrawing()) {
+  if (!SetUpBenchDrawing()) {
     std::fprintf(stderr, "cannot set up drawing\n");
     return 1;
   }

@@ -12,6 +12,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/bench_data.h"
+#include "bench/bench_drawing.h"
 #include "bench/direct_write_floor.h"
 #include "data/data_buffer.h"
 #include "palette/palette.h"
@@ -27,22 +28,13 @@ namespace {
 // The floor draws here, so the page RenderPage drew can be compared with it.
 BITMAP* FloorBitmap = nullptr;
 
+// The page benchmarks' drawing, and the floor's own bitmap.
 bool SetUpDrawing() {
-  set_color_depth(24);
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+  if (!SetUpBenchDrawing()) {
     return false;
   }
-  scripted::Reset();
-  if (PlatformSetGraphicsMode(kViewWidth, kViewHeight) != 0) {
-    return false;
-  }
-  WorkBitmap = create_bitmap(kViewWidth, kViewHeight);
   FloorBitmap = create_bitmap(kViewWidth, kViewHeight);
-  if (WorkBitmap == nullptr || FloorBitmap == nullptr) {
-    return false;
-  }
-  InitDefaultPalette();
-  return LoadRandomBenchData();
+  return FloorBitmap != nullptr;
 }
 
 // 8 x 8 tiles: 80 columns by 60 rows fill the view.
