@@ -103,11 +103,16 @@ run_packaged() {
 run_packaged_render() {
   timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY "$unpacked/usr/bin/tessarine-render" "$@"
 }
+# A packaged program's --help: status 0 and its usage. Arguments: the runner, the program's
+# name, a part of its usage.
+check_usage() {
+  local help status=0
+  help="$("$1" --help 2>"$scratch/help.err")" || status=$?
+  [ "$status" -eq 0 ] || fail "$2 --help exited with $status: $(cat "$scratch/help.err")"
+  grep -qF "$3" <<<"$help" || fail "$2 --help printed no usage: $help"
+}
 mkdir -p "$scratch/home" "$scratch/config"
-status=0
-help="$(run_packaged --help 2>"$scratch/help.err")" || status=$?
-[ "$status" -eq 0 ] || fail "tessarine --help exited with $status: $(cat "$scratch/help.err")"
-grep -q 'Usage' <<<"$help" || fail "tessarine --help printed no usage: $help"
+check_usage run_packaged tessarine 'Usage'
 status=0
 version="$(run_packaged --version 2>"$scratch/version.err")" || status=$?
 [ "$status" -eq 0 ] || fail "tessarine --version exited with $status: $(cat "$scratch/version.err")"
@@ -117,10 +122,7 @@ grep -qF "Tessarine" <<<"$version" && grep -qF "$upstream" <<<"$version" ||
   fail "tessarine --version printed '$version', not the name and version $upstream"
 
 # The packaged tessarine-render: its usage, and a real render of a file with no display.
-status=0
-help="$(run_packaged_render --help 2>"$scratch/help.err")" || status=$?
-[ "$status" -eq 0 ] || fail "tessarine-render --help exited with $status: $(cat "$scratch/help.err")"
-grep -q 'Usage: tessarine-render' <<<"$help" || fail "tessarine-render --help printed no usage: $help"
+check_usage run_packaged_render tessarine-render 'Usage: tessarine-render'
 head -c 70000 /dev/urandom >"$scratch/rom.bin"
 status=0
 run_packaged_render --bpp 4 --tile 16x16 --to end "$scratch/rom.bin" -o "$scratch/sheet.png" \
@@ -132,10 +134,7 @@ run_packaged_render --bpp 4 --tile 16x16 --to end "$scratch/rom.bin" -o "$scratc
 run_packaged_scan() {
   timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY "$unpacked/usr/bin/tessarine-scan" "$@"
 }
-status=0
-help="$(run_packaged_scan --help 2>"$scratch/help.err")" || status=$?
-[ "$status" -eq 0 ] || fail "tessarine-scan --help exited with $status: $(cat "$scratch/help.err")"
-grep -q 'Usage: tessarine-scan' <<<"$help" || fail "tessarine-scan --help printed no usage: $help"
+check_usage run_packaged_scan tessarine-scan 'Usage: tessarine-scan'
 status=0
 version="$(run_packaged_scan --version 2>"$scratch/version.err")" || status=$?
 [ "$status" -eq 0 ] && grep -qF "$upstream" <<<"$version" ||
